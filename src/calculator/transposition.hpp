@@ -1,0 +1,53 @@
+#pragma once
+// The transposition arithmetic: which power-of-two harmonic an entry is referred
+// to, the shift in semitones and the fine detune in steps of 50/63 cent.
+// Plain double arithmetic; it knows nothing of the console.
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace calculator {
+
+struct transposition_result {
+    double base_harm = 1;       // 1, 2, 4, 8 or 16
+    double ratio = 1;           // calc_harm / base_harm
+    std::int16_t transpose = 0; // -24 .. +12 semitones
+    double cents_rest = 0;      // -50 <= cents_rest < 50
+    std::int16_t detune = 0;    // -63 .. +62 steps of 50/63 cent
+    bool carry_overflow = false;  // the carry's transpose + 1 left the 16-bit range
+};
+
+// The named steps of the computation, so that a caller can test the
+// floating-point status after each one.
+enum class transposition_step : std::uint8_t {
+    band_test,
+    ratio,
+    logarithm,
+    transpose,
+    cents_rest,
+    detune,
+    carry_test,
+    carry_cents_rest,
+    carry_detune,
+};
+
+enum class step_kind : std::uint8_t { arithmetic, division, conversion };
+step_kind kind_of(transposition_step step);
+
+using step_observer = std::function<void(transposition_step)>;
+
+// Precondition: 0.25 <= calc_harm < 32. `after_step`, when given, runs after
+// every step.
+transposition_result compute_transposition(double calc_harm, const step_observer& after_step = {});
+
+// Where harmonic h lands after the shift: h * ratio.
+double new_harm(const transposition_result& result, int h);
+
+// Signed 16-bit addition; nothing when it overflows.
+std::optional<std::int16_t> checked_add(std::int16_t a, std::int16_t b);
+
+// A floor of a double into 16 bits. Out of range or not a number, it raises the
+// invalid-operation flag and gives 0, as a conversion fault.
+std::int16_t floor_to_int16(double value);
+
+}  // namespace calculator

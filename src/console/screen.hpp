@@ -1,0 +1,3 @@
+#pragma once
+// (to be written)
+namespace console { class screen {}; }

@@ -1,0 +1,131 @@
+#include "calculator/transposition.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <vector>
+
+namespace calculator {
+namespace {
+
+struct expected_shift {
+    double entry;
+    double base_harm;
+    double ratio;
+    int transpose;
+    int detune;
+};
+
+class transposition_table : public testing::TestWithParam<expected_shift> {};
+
+TEST_P(transposition_table, gives_band_ratio_transpose_and_detune) {
+    const expected_shift& e = GetParam();
+    const transposition_result r = compute_transposition(e.entry);
+    EXPECT_EQ(r.base_harm, e.base_harm);
+    EXPECT_EQ(r.ratio, e.ratio);
+    EXPECT_EQ(r.transpose, e.transpose);
+    EXPECT_EQ(r.detune, e.detune);
+    EXPECT_FALSE(r.carry_overflow);
+    EXPECT_EQ(r.base_harm * r.ratio, e.entry);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    worked_examples, transposition_table,
+    testing::Values(expected_shift{0.25, 1, 0.25, -24, 0},  // log2 exactly -2
+                    expected_shift{0.5, 1, 0.5, -12, 0},    // log2 exactly -1
+                    expected_shift{1, 1, 1, 0, 0}, expected_shift{2, 2, 1, 0, 0},
+                    expected_shift{4, 4, 1, 0, 0}, expected_shift{8, 8, 1, 0, 0},
+                    expected_shift{16, 16, 1, 0, 0}, expected_shift{1.5, 1, 1.5, 7, 2},
+                    expected_shift{3, 2, 1.5, 7, 2}, expected_shift{2.7, 2, 1.35, 5, 24},
+                    expected_shift{0.75, 1, 0.75, -5, 2},
+                    expected_shift{2.31, 2, 1.155, 2, 62},      // largest detune, no carry
+                    expected_shift{12.27, 8, 1.53375, 7, 50},   // 50.9998 floors to 50
+                    expected_shift{5, 4, 1.25, 4, -18},         // carry, -17.24 floors to -18
+                    expected_shift{6.17, 4, 1.5425, 8, -63},    // a first detune of 63 carries
+                    expected_shift{0.26, 1, 0.26, -23, -41},
+                    expected_shift{31.99, 16, 1.999375, 12, -1},
+                    expected_shift{1.414213562, 1, 1.414213562, 6, -1}));
+
+TEST(transposition, cents_rest_of_worked_examples) {
+    EXPECT_NEAR(compute_transposition(2.7).cents_rest, 19.5513, 1e-4);
+    EXPECT_NEAR(compute_transposition(5).cents_rest, -13.6863, 1e-4);
+    EXPECT_NEAR(compute_transposition(6.17).cents_rest, -49.6754, 1e-4);
+    EXPECT_NEAR(compute_transposition(31.99).cents_rest, -0.5411, 1e-4);
+    EXPECT_EQ(compute_transposition(0.25).cents_rest, 0.0);
+}
+
+TEST(transposition, new_harm_is_h_times_ratio) {
+    const transposition_result r = compute_transposition(31.99);
+    EXPECT_EQ(new_harm(r, 63), 125.960625);
+    EXPECT_EQ(new_harm(r, 16), 31.99);
+    const transposition_result r27 = compute_transposition(2.7);
+    EXPECT_EQ(new_harm(r27, 2), 2.7);
+}
+
+// Every entry with at most two decimals: the band reproduces the entry exactly,
+// the results lie in their ranges, and transpose and detune agree with the same
+// steps carried out in the wider long double format.
+TEST(transposition, every_two_decimal_entry_agrees_with_wider_arithmetic) {
+    for (int hundredths = 25; hundredths <= 3199; ++hundredths) {
+        const double entry = hundredths / 100.0;
+        SCOPED_TRACE(entry);
+        const transposition_result r = compute_transposition(entry);
+        ASSERT_EQ(r.base_harm * r.ratio, entry);
+        ASSERT_GE(r.transpose, -24);
+        ASSERT_LE(r.transpose, 12);
+        ASSERT_GE(r.cents_rest, -50.0);
+        ASSERT_LT(r.cents_rest, 50.0);
+        ASSERT_GE(r.detune, -63);
+        ASSERT_LE(r.detune, 62);
+        ASSERT_GE(new_harm(r, 63), 0.25);
+        ASSERT_LT(new_harm(r, 63), 126.0);
+
+        const long double l = std::log2(static_cast<long double>(entry) / r.base_harm);
+        long double transpose = std::floor(12.0L * l);
+        long double rest = 1200.0L * l - 100.0L * transpose;
+        long double detune = std::floor(63.0L * rest / 50.0L);
+        if (detune >= 63) {
+            transpose += 1;
+            rest = 1200.0L * l - 100.0L * transpose;
+            detune = std::floor(63.0L * rest / 50.0L);
+        }
+        ASSERT_EQ(r.transpose, static_cast<int>(transpose));
+        ASSERT_EQ(r.detune, static_cast<int>(detune));
+    }
+}
+
+TEST(transposition, reports_every_step_and_raises_no_fault) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::vector<transposition_step> seen;
+    compute_transposition(5, [&](transposition_step s) { seen.push_back(s); });
+    const std::vector<transposition_step> expected{
+        transposition_step::band_test,  transposition_step::ratio,
+        transposition_step::logarithm,  transposition_step::transpose,
+        transposition_step::cents_rest, transposition_step::detune,
+        transposition_step::carry_test, transposition_step::carry_cents_rest,
+        transposition_step::carry_detune};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0);
+}
+
+TEST(transposition, checked_add_reports_16_bit_overflow) {
+    EXPECT_EQ(checked_add(11, 1), std::optional<std::int16_t>(12));
+    EXPECT_EQ(checked_add(32767, 1), std::nullopt);
+    EXPECT_EQ(checked_add(-32768, -1), std::nullopt);
+    EXPECT_EQ(checked_add(-32768, 32767), std::optional<std::int16_t>(-1));
+}
+
+TEST(transposition, floor_to_int16_flags_a_value_out_of_range) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    EXPECT_EQ(floor_to_int16(-4.98), -5);
+    EXPECT_EQ(floor_to_int16(-32768.5), 0);
+    EXPECT_NE(std::fetestexcept(FE_INVALID), 0);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    EXPECT_EQ(floor_to_int16(std::nan("")), 0);
+    EXPECT_NE(std::fetestexcept(FE_INVALID), 0);
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+}  // namespace
+}  // namespace calculator
