@@ -1,1 +1,204 @@
-// (to be written)
+#include "calculator/run_calculator.hpp"
+
+#include <cstdint>
+
+#include "calculator/transposition.hpp"
+
+namespace calculator {
+namespace {
+
+// Foreground, background and border of the three colour settings.
+constexpr std::int16_t grey = 7;
+constexpr std::int16_t black = 0;
+constexpr std::int16_t blue = 1;
+constexpr std::int16_t red = 4;
+constexpr std::int16_t no_border = 0;
+
+constexpr std::int16_t shown = 1;
+constexpr std::int16_t hidden = 0;
+
+constexpr double lowest_entry = 0.25;
+constexpr double entry_limit = 32;
+
+// Prompt without "? ", with the new line after the entry, one variable.
+constexpr std::uint8_t no_question_mark = 0x40;
+constexpr console::input_request prompt_request{prompt_text, true, no_question_mark};
+
+std::string right_aligned(int number, std::size_t width) {
+    const std::string digits = std::to_string(number);
+    return std::string(width - digits.size(), ' ') + digits;
+}
+
+console::float_step float_kind(transposition_step step) {
+    switch (kind_of(step)) {
+        case step_kind::division: return console::float_step::division;
+        case step_kind::conversion: return console::float_step::conversion;
+        case step_kind::arithmetic: break;
+    }
+    return console::float_step::arithmetic;
+}
+
+std::int16_t table_row(int h) { return static_cast<std::int16_t>(8 + (h - 1) % table_rows); }
+std::int16_t table_column(int h) { return static_cast<std::int16_t>(12 + 18 * ((h - 1) / table_rows)); }
+
+}  // namespace
+
+std::string table_row_text(int k) {
+    std::string row = right_aligned(k, 9) + right_aligned(k + 16, 18) + right_aligned(k + 32, 18);
+    if (k + 48 <= harmonic_count) row += right_aligned(k + 48, 18);
+    return row + std::string(11, ' ');
+}
+
+// One console call per line: the line is the call-site counter that an error
+// report names.
+void run_calculator(console::console& rt) {
+    using console::float_step;
+
+    rt.clear_screen();
+
+    // Title.
+    rt.locate(1, 21);
+    rt.set_cursor_visible(hidden);
+    rt.set_color(grey, blue, no_border);
+    rt.print_text(title_text);
+    rt.new_line();
+    rt.set_color(grey, black, no_border);
+
+    for (;;) {
+        // Prompt: the hint lines wipe the previous entry, then the entry starts
+        // in column 43.
+        rt.locate(3, 21);
+        rt.set_cursor_visible(shown);
+        rt.print_text(range_text);
+        rt.new_line();
+        rt.locate(4, 21);
+        rt.set_cursor_visible(shown);
+        rt.print_text(quit_text);
+        rt.new_line();
+        rt.locate(3, 31);
+        rt.set_cursor_visible(shown);
+        const double value = rt.input_number(prompt_request);
+        rt.check_float_error();
+
+        // Quit test; minus zero is zero.
+        const bool quit = value == 0;
+        rt.note_float_step(float_step::arithmetic);
+        rt.check_float_error();
+        if (quit) {
+            rt.clear_screen();
+            rt.end_program();
+        }
+
+        const double calc_harm = value;
+
+        // Range test: 0.25 <= calc_harm < 32, anything else just prompts again.
+        const bool out_of_range = calc_harm < lowest_entry || calc_harm >= entry_limit;
+        rt.note_float_step(float_step::arithmetic);
+        rt.check_float_error();
+        if (out_of_range) continue;
+
+        const auto after_step = [&rt](transposition_step step) {
+            rt.note_float_step(float_kind(step));
+            switch (step) {
+                case transposition_step::band_test: rt.check_float_error(); break;
+                case transposition_step::ratio: rt.check_float_error(); break;
+                case transposition_step::logarithm: rt.check_float_error(); break;
+                case transposition_step::transpose: rt.check_float_error(); break;
+                case transposition_step::cents_rest: rt.check_float_error(); break;
+                case transposition_step::detune: rt.check_float_error(); break;
+                case transposition_step::carry_test: rt.check_float_error(); break;
+                case transposition_step::carry_cents_rest: rt.check_float_error(); break;
+                case transposition_step::carry_detune: rt.check_float_error(); break;
+            }
+        };
+        const transposition_result shift = compute_transposition(calc_harm, after_step);
+        if (shift.carry_overflow) rt.raise_error(console::error_number::overflow);
+
+        // Result panel on row 5: each number over the blank tail of its label.
+        rt.locate(5, 2);
+        rt.set_cursor_visible(shown);
+        rt.set_color(grey, red, no_border);
+        rt.print_text(calc_harm_label);
+        rt.new_line();
+        rt.locate(5, 15);
+        rt.set_cursor_visible(shown);
+        const std::string calc_harm_field = rt.format_field(value_format, calc_harm);
+        rt.print_text(calc_harm_field);
+        rt.new_line();
+        rt.check_float_error();
+
+        rt.locate(5, 23);
+        rt.set_cursor_visible(shown);
+        rt.set_color(grey, blue, no_border);
+        rt.print_text(base_harm_label);
+        rt.new_line();
+        rt.locate(5, 40);
+        rt.set_cursor_visible(shown);
+        const std::string base_harm_field = rt.format_field(base_harm_format, shift.base_harm);
+        rt.print_text(base_harm_field);
+        rt.new_line();
+        rt.check_float_error();
+
+        rt.locate(5, 44);
+        rt.set_cursor_visible(shown);
+        rt.print_text(transpose_label);
+        rt.new_line();
+        rt.locate(5, 56);
+        rt.set_cursor_visible(shown);
+        const std::string transpose_field = rt.format_field(shift_format, shift.transpose);
+        rt.print_text(transpose_field);
+        rt.new_line();
+        rt.check_float_error();
+
+        rt.locate(5, 61);
+        rt.set_cursor_visible(shown);
+        rt.print_text(detune_label);
+        rt.new_line();
+        rt.locate(5, 70);
+        rt.set_cursor_visible(shown);
+        const std::string detune_field = rt.format_field(shift_format, shift.detune);
+        rt.print_text(detune_field);
+        rt.new_line();
+        rt.check_float_error();
+
+        rt.set_color(grey, black, no_border);
+
+        // Table frame: the header, then the 16 row texts, each new_line taking
+        // the cursor to the next row.
+        rt.locate(7, 1);
+        rt.set_cursor_visible(hidden);
+        rt.print_text(table_header_text);
+        rt.new_line();
+        for (int k = 1; k <= table_rows; ++k) {
+            rt.print_text(table_row_text(k));
+            rt.new_line();
+        }
+
+        // Table values; the one at h = base_harm in red.
+        for (int h = 1; h <= harmonic_count; ++h) {
+            rt.locate(table_row(h), table_column(h));
+            rt.set_cursor_visible(hidden);
+            const double shifted = new_harm(shift, h);
+            rt.note_float_step(float_step::arithmetic);
+            rt.check_float_error();
+            const bool highlighted = h == shift.base_harm;
+            rt.note_float_step(float_step::arithmetic);
+            rt.check_float_error();
+            if (highlighted) {
+                rt.set_color(grey, red, no_border);
+                const std::string highlighted_field = rt.format_field(value_format, shifted);
+                rt.print_text(highlighted_field);
+                rt.new_line();
+                rt.check_float_error();
+                rt.set_color(grey, black, no_border);
+            } else {
+                const std::string field = rt.format_field(value_format, shifted);
+                rt.print_text(field);
+                rt.new_line();
+                rt.check_float_error();
+            }
+        }
+    }
+}
+
+}  // namespace calculator
