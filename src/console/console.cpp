@@ -1,1 +1,148 @@
-// (to be written)
+#include "console/console.hpp"
+
+#include <array>
+#include <charconv>
+#include <cstdlib>
+#include <string>
+
+namespace console {
+
+namespace {
+
+constexpr std::uint8_t enter_code = 13;
+constexpr std::uint8_t backspace_code = 8;
+constexpr std::uint8_t escape_code = 27;
+constexpr std::uint8_t left_scan = 75;
+
+// Error numbers from here on are internal and reported without a location.
+constexpr std::uint8_t last_located_error = 240;
+
+// " " and the decimal digits of `value`, without leading zeros.
+std::string_view blank_and_digits(std::uint32_t value, std::array<char, 12>& buffer) {
+    buffer[0] = ' ';
+    const auto result = std::to_chars(buffer.data() + 1, buffer.data() + buffer.size(), value);
+    return {buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())};
+}
+
+}  // namespace
+
+console::console(platform& out) : platform_(out), screen_(out.start_position()) {
+    clear_float_status();  // faults from before the start are not the calculator's
+}
+
+void console::clear_screen(call_site) { screen_.clear_screen(); }
+
+void console::locate(std::int16_t row, std::int16_t column, call_site site) {
+    if (!screen_.locate(row, column)) raise_error(error_number::argument_out_of_range, site);
+}
+
+void console::set_cursor_visible(std::int16_t flag, call_site) {
+    screen_.set_cursor_visible(flag != 0);
+}
+
+void console::set_color(std::int16_t foreground, std::int16_t background, std::int16_t border,
+                        call_site site) {
+    if (!screen_.set_color(foreground, background, border))
+        raise_error(error_number::argument_out_of_range, site);
+}
+
+void console::print_text(std::string_view text, call_site site) {
+    check_text_length(text, site);
+    screen_.print_text(text);
+}
+
+void console::new_line(call_site) { screen_.new_line(); }
+
+double console::input_number(const input_request& request, call_site site) {
+    if (request.has_prompt) {
+        check_text_length(request.prompt, site);
+        screen_.write_text(request.prompt);  // never moved to a new line, unlike print_text
+    }
+    if ((request.flags & no_question_mark_flag) == 0) screen_.write_text("? ");
+    edit_line();
+    if ((request.flags & no_new_line_flag) == 0) screen_.new_line();
+    // The number reader is still to come; until it does, the service is absent.
+    raise_error(error_number::service_not_present, site);
+}
+
+void console::edit_line() {
+    line_.length = 0;
+    line_.read_position = 0;
+    const bool was_visible = screen_.cursor_visible();
+    screen_.set_cursor_visible(true);
+    for (;;) {
+        present();
+        const key k = platform_.read_key();
+        if (k.code == enter_code) break;
+        if (k.code == backspace_code || (k.code == 0 && k.scan == left_scan)) {
+            erase_last();
+        } else if (k.code == escape_code) {
+            while (line_.length > 0) erase_last();
+        } else if (line_.length < input_line::capacity) {
+            line_.text[line_.length++] = k.code;
+            const char echo = static_cast<char>(k.code);
+            screen_.write_text(std::string_view(&echo, 1));
+        }
+    }
+    line_.text[line_.length] = 0;
+    screen_.set_cursor_visible(was_visible);
+}
+
+void console::erase_last() {
+    if (line_.length == 0) return;
+    --line_.length;
+    screen_.move_back();
+    screen_.write_text(" ");
+    screen_.move_back();
+}
+
+std::string console::format_field(std::string_view format, double, call_site site) {
+    check_text_length(format, site);
+    // The field engine is still to come; until it does, the service is absent.
+    raise_error(error_number::service_not_present, site);
+}
+
+void console::note_float_step(float_step kind) { note_float_status(pending_, kind); }
+
+void console::check_float_error(call_site site) {
+    if (pending_.peek() != 0) raise_error(0, site);
+}
+
+void console::end_program() {
+    present();  // the platform takes its cursor from here, then restores its appearance
+    platform_.end(0);
+    std::abort();  // a platform whose end returned: nothing of the program may run on
+}
+
+void console::raise_error(std::uint8_t number, call_site site) {
+    raise_at(number, static_cast<std::uint32_t>(site.line()));
+}
+
+void console::raise_at(std::uint8_t number, std::uint32_t counter) {
+    clear_float_status();
+    // Read and cleared in one step, so a fault between a check and the report is
+    // not lost; it wins over the error that brought us here.
+    if (const std::uint8_t pending = pending_.take(); pending != 0) number = pending;
+    // Asked for the pending error when none is pending: a fault of the program itself.
+    if (number == 0) number = error_number::internal_inconsistency;
+    if (number > last_located_error) counter = 0;
+
+    screen_.set_attribute(normal_attribute);
+    screen_.new_line();
+    std::array<char, 12> digits{};
+    screen_.write_text("Error");
+    screen_.write_text(blank_and_digits(number, digits));
+    if (counter != 0) {
+        screen_.write_text(" at pgm-ctr:");
+        screen_.write_text(blank_and_digits(counter, digits));
+    }
+    end_program();
+}
+
+void console::check_text_length(std::string_view text, call_site site) {
+    if (text.size() > max_text_length) raise_error(error_number::text_too_long, site);
+}
+
+void console::present() { platform_.show(screen_.cells(), screen_.visible_cursor()); }
+
+}  // namespace console

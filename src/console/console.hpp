@@ -3,7 +3,11 @@
 // Its operations never return failures: a bad argument or a pending
 // floating-point fault ends in raise_error, which reports and ends the program.
 // Every operation takes the calculator's call site; its source line is the
-// call-site counter that an error report names.
+// call-site counter that an error report names, also for an error met deep
+// inside the operation.
+//
+// The screen is handed to the platform before each wait for a key and at the
+// end of the program, never per character.
 #include <cstdint>
 #include <source_location>
 #include <string>
@@ -20,20 +24,30 @@ namespace console {
 
 using call_site = std::source_location;
 
-// An omitted locate or set_color argument.
-inline constexpr std::int16_t omitted = -32768;
+// The longest text the console takes; a longer one raises error 15.
+inline constexpr std::size_t max_text_length = 32750;
 
 struct input_request {
     std::string_view prompt;  // the prompt text
     bool has_prompt = true;
     std::uint8_t flags = 0;  // 0x80: no new line after the entry; 0x40: no "? "
 };
+inline constexpr std::uint8_t no_new_line_flag = 0x80;
+inline constexpr std::uint8_t no_question_mark_flag = 0x40;
 
 class console {
 public:
-    console(platform& out, screen_position start);
+    // Takes the screen as the platform leaves it: the cursor where the
+    // platform's cursor stands, light grey on black, border 0, cursor hidden,
+    // and no floating-point fault pending.
+    explicit console(platform& out);
+    console(const console&) = delete;
+    console& operator=(const console&) = delete;
 
-    // Text screen.
+    // Text screen. locate and set_color take `omitted` for an argument left out
+    // and raise error 5 on a value out of range (a failed locate moves nothing;
+    // a failed set_color keeps the steps before the bad argument). print_text
+    // raises error 15 for a text over max_text_length characters.
     void clear_screen(call_site site = call_site::current());
     void locate(std::int16_t row, std::int16_t column, call_site site = call_site::current());
     void set_cursor_visible(std::int16_t flag, call_site site = call_site::current());
@@ -42,20 +56,32 @@ public:
     void print_text(std::string_view text, call_site site = call_site::current());
     void new_line(call_site site = call_site::current());
 
-    // Prompted numeric input; the result is the extended value rounded to a
-    // double, with overflow left pending as error 6.
+    // Prompted numeric input: the prompt, the "? " unless flag 0x40, the line
+    // editor, the new line unless flag 0x80, then the first number of the line.
+    // The result is the extended value rounded to a double; an overflow is left
+    // pending as error 6 for the caller's check_float_error.
     double input_number(const input_request& request, call_site site = call_site::current());
 
-    // Numeric fields.
+    // The line editor alone: fills line() from the keyboard until Enter.
+    void edit_line();
+    [[nodiscard]] const input_line& line() const { return line_; }
+
+    // Numeric fields: the field text of `value` in `format`. Raises error 5 when
+    // the format has no numeric field, 15 for a format over max_text_length and
+    // 7 when memory for the texts runs out.
     std::string format_field(std::string_view format, double value,
                              call_site site = call_site::current());
 
     // Floating-point faults of the calculator's own double arithmetic, read from
-    // the status flags after one of its steps.
+    // the status flags after one of its steps (first fault wins).
     void note_float_step(float_step kind);
+    // Raises the pending floating-point error, if any, at this call.
     void check_float_error(call_site site = call_site::current());
 
+    // Shows the final screen and ends the process with status 0.
     [[noreturn]] void end_program();
+    // Writes the one-line report and ends the program. A pending floating-point
+    // error replaces `number`; 0 stands for the pending error alone.
     [[noreturn]] void raise_error(std::uint8_t number, call_site site = call_site::current());
 
     // For tests and the platform.
@@ -64,6 +90,8 @@ public:
 
 private:
     [[noreturn]] void raise_at(std::uint8_t number, std::uint32_t counter);
+    void check_text_length(std::string_view text, call_site site);
+    void erase_last();
     void present();
 
     platform& platform_;

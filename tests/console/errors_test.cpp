@@ -1,1 +1,243 @@
-// (to be written)
+// Program end and run-time errors: the report line, where it goes, which error
+// it names, the exit status, and the floating-point faults that lead to it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "console/console.hpp"
+#include "support/fake_platform.hpp"
+
+namespace {
+
+using console::call_site;
+using console::screen_position;
+using test_support::fake_platform;
+using test_support::program_ended;
+
+class errors : public testing::Test {
+protected:
+    // Runs `action`, which must end the program, and gives the exit status.
+    template <class Action>
+    int status_of(Action&& action) {
+        try {
+            action();
+        } catch (const program_ended& ended) {
+            return ended.status;
+        }
+        ADD_FAILURE() << "the program did not end";
+        return -1;
+    }
+
+    static std::string padded(const std::string& text) {
+        return text + std::string(80 - text.size(), ' ');
+    }
+
+    fake_platform io{{10, 5}};
+    console::console con{io};
+};
+
+// --- the report line --------------------------------------------------------
+
+struct report_case {
+    const char* name;
+    void (*setup)(console::console&);
+    void (*fail)(console::console&, call_site);
+    const char* text;   // the report without the counter
+    bool with_counter;  // whether the call's line follows the text
+};
+
+class report : public errors, public testing::WithParamInterface<report_case> {};
+
+TEST_P(report, names_the_error_and_the_call_on_the_next_row_in_light_grey) {
+    const report_case& c = GetParam();
+    c.setup(con);
+    const call_site site = call_site::current();
+    EXPECT_EQ(status_of([&] { c.fail(con, site); }), 0);
+
+    std::string expected = c.text;
+    if (c.with_counter) expected += std::to_string(site.line());
+    // The cursor stood on row 10, so the report fills the start of row 11.
+    EXPECT_EQ(io.row_text(11), padded(expected));
+    for (std::size_t column = 0; column < expected.size(); ++column)
+        EXPECT_EQ(io.last().cells[10][column].attribute, 0x07) << column;
+    // No line end after the report: the cursor rests behind it.
+    EXPECT_EQ(io.last().cursor.position,
+              (screen_position{11, static_cast<int>(expected.size()) + 1}));
+    EXPECT_EQ(con.float_error().peek(), 0);  // read and cleared by the report
+}
+
+void nothing(console::console&) {}
+void coloured(console::console& con) { con.set_color(14, 4, 0); }
+void overflow_pending(console::console& con) { con.float_error().record(6); }
+void division_pending(console::console& con) { con.float_error().record(11); }
+
+INSTANTIATE_TEST_SUITE_P(
+    errors, report,
+    testing::Values(
+        report_case{"error_6_at_its_call", nothing,
+                    [](console::console& con, call_site site) { con.raise_error(6, site); },
+                    "Error 6 at pgm-ctr: ", true},
+        report_case{"error_240_keeps_its_location", nothing,
+                    [](console::console& con, call_site site) { con.raise_error(240, site); },
+                    "Error 240 at pgm-ctr: ", true},
+        report_case{"error_241_has_no_location", nothing,
+                    [](console::console& con, call_site site) { con.raise_error(241, site); },
+                    "Error 241", false},
+        report_case{"error_244_has_no_location", nothing,
+                    [](console::console& con, call_site site) { con.raise_error(244, site); },
+                    "Error 244", false},
+        report_case{"failed_locate_names_the_locate_and_moves_nothing", nothing,
+                    [](console::console& con, call_site site) { con.locate(26, 1, site); },
+                    "Error 5 at pgm-ctr: ", true},
+        report_case{"failed_locate_column_moves_nothing_either", nothing,
+                    [](console::console& con, call_site site) { con.locate(3, 81, site); },
+                    "Error 5 at pgm-ctr: ", true},
+        report_case{"bad_colour", nothing,
+                    [](console::console& con, call_site site) { con.set_color(32, 0, 0, site); },
+                    "Error 5 at pgm-ctr: ", true},
+        report_case{"pending_error_wins_over_a_set_color_error", overflow_pending,
+                    [](console::console& con, call_site site) { con.set_color(7, 16, 0, site); },
+                    "Error 6 at pgm-ctr: ", true},
+        report_case{"report_is_light_grey_on_black_whatever_the_colour", coloured,
+                    [](console::console& con, call_site site) { con.raise_error(5, site); },
+                    "Error 5 at pgm-ctr: ", true},
+        report_case{"check_raises_the_pending_error_at_the_check", division_pending,
+                    [](console::console& con, call_site site) { con.check_float_error(site); },
+                    "Error 11 at pgm-ctr: ", true},
+        report_case{"pending_error_replaces_an_internal_one_with_a_location", overflow_pending,
+                    [](console::console& con, call_site site) { con.raise_error(244, site); },
+                    "Error 6 at pgm-ctr: ", true},
+        report_case{"text_too_long", nothing,
+                    [](console::console& con, call_site site) {
+                        con.print_text(std::string(console::max_text_length + 1, 'x'), site);
+                    },
+                    "Error 15 at pgm-ctr: ", true},
+        report_case{"prompt_too_long", nothing,
+                    [](console::console& con, call_site site) {
+                        const std::string prompt(console::max_text_length + 1, 'x');
+                        con.input_number({prompt, true, 0x40}, site);
+                    },
+                    "Error 15 at pgm-ctr: ", true},
+        report_case{"asked_for_a_pending_error_when_none_is_pending", nothing,
+                    [](console::console& con, call_site site) { con.raise_error(0, site); },
+                    "Error 242", false}),
+    [](const testing::TestParamInfo<report_case>& param) { return param.param.name; });
+
+TEST_F(errors, the_default_call_site_is_the_line_of_the_call) {
+    const auto line = std::source_location::current().line(); EXPECT_EQ(status_of([&] { con.locate(26, 1); }), 0);
+    EXPECT_EQ(io.row_text(11), padded("Error 5 at pgm-ctr: " + std::to_string(line)));
+}
+
+TEST_F(errors, a_report_from_row_24_scrolls_first_and_stands_on_row_24) {
+    con.locate(24, 1);
+    con.print_text("last row");
+    con.locate(25, 1);
+    con.print_text("bottom");
+    con.locate(24, 9);
+    EXPECT_EQ(status_of([&] { con.raise_error(244); }), 0);
+    EXPECT_EQ(io.row_text(23), padded("last row"));
+    EXPECT_EQ(io.row_text(24), padded("Error 244"));
+    EXPECT_EQ(io.row_text(25), padded("bottom"));
+}
+
+TEST_F(errors, a_report_from_row_25_goes_to_row_24_and_leaves_row_25) {
+    con.locate(25, 1);
+    con.print_text("bottom");
+    EXPECT_EQ(status_of([&] { con.raise_error(244); }), 0);
+    EXPECT_EQ(io.row_text(24), padded("Error 244"));
+    EXPECT_EQ(io.row_text(25), padded("bottom"));
+}
+
+// --- the end of the program -------------------------------------------------
+
+TEST_F(errors, quit_leaves_a_blank_screen_with_the_cursor_home_and_status_0) {
+    con.set_color(7, 1, 0);
+    con.print_text("gone");
+    con.set_color(7, 0, 0);
+    con.clear_screen();
+    EXPECT_EQ(status_of([&] { con.end_program(); }), 0);
+    EXPECT_EQ(io.presents(), 1U);  // output is shown once, at the end
+    for (const console::grid_row& row : io.last().cells)
+        for (const console::cell& c : row) ASSERT_EQ(c, (console::cell{32, 0x07}));
+    EXPECT_EQ(io.last().cursor.position, (screen_position{1, 1}));
+    EXPECT_EQ(io.end_status(), 0);
+}
+
+TEST_F(errors, output_alone_is_not_shown_before_the_end) {
+    for (int i = 0; i < 30; ++i) {
+        con.print_text("some text");
+        con.new_line();
+    }
+    EXPECT_EQ(io.presents(), 0U);
+    EXPECT_EQ(status_of([&] { con.raise_error(5); }), 0);
+    EXPECT_EQ(io.presents(), 1U);
+}
+
+TEST_F(errors, check_without_a_pending_error_changes_nothing) {
+    con.check_float_error();
+    EXPECT_EQ(io.presents(), 0U);
+    EXPECT_EQ(con.text_screen().cursor_row(), 10);
+    EXPECT_EQ(con.text_screen().cursor_column(), 5);
+}
+
+TEST_F(errors, the_longest_text_is_accepted) {
+    con.print_text(std::string(console::max_text_length, 'x'));
+    EXPECT_EQ(io.presents(), 0U);
+}
+
+// --- floating-point faults of the calculator's steps ------------------------
+
+struct fault_case {
+    const char* name;
+    double (*step)(const volatile double& zero);
+    console::float_step kind;
+    std::uint8_t pending;  // 0: silent
+};
+
+class float_faults : public errors, public testing::WithParamInterface<fault_case> {};
+
+TEST_P(float_faults, are_read_from_the_status_after_the_step) {
+    const fault_case& c = GetParam();
+    console::clear_float_status();
+    const volatile double zero = 0.0;
+    [[maybe_unused]] volatile double result = c.step(zero);
+    con.note_float_step(c.kind);
+    EXPECT_EQ(con.float_error().peek(), c.pending);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    errors, float_faults,
+    testing::Values(
+        fault_case{"division_by_zero", [](const volatile double& zero) { return 1.0 / zero; },
+                   console::float_step::division, 11},
+        fault_case{"zero_by_zero", [](const volatile double& zero) { return zero / zero; },
+                   console::float_step::division, 11},
+        fault_case{"square_root_of_minus_one", [](const volatile double& zero) { return std::sqrt(zero - 1.0); },
+                   console::float_step::arithmetic, 5},
+        fault_case{"overflow",
+                   [](const volatile double& zero) { return (zero + std::numeric_limits<double>::max()) * 2.0; },
+                   console::float_step::arithmetic, 6},
+        fault_case{"conversion_out_of_range",
+                   [](const volatile double& zero) { return static_cast<double>(std::lrint(zero + 1e30)); },
+                   console::float_step::conversion, 6},
+        fault_case{"underflow_is_silent",
+                   [](const volatile double& zero) { return (zero + std::numeric_limits<double>::min()) / 3.0; },
+                   console::float_step::arithmetic, 0},
+        fault_case{"inexact_is_silent", [](const volatile double& zero) { return (zero + 1.0) / 3.0; },
+                   console::float_step::division, 0}),
+    [](const testing::TestParamInfo<fault_case>& param) { return param.param.name; });
+
+TEST_F(errors, the_first_fault_wins_until_it_is_reported) {
+    volatile double zero = 0.0;
+    console::clear_float_status();
+    [[maybe_unused]] volatile double quotient = 1.0 / zero;
+    con.note_float_step(console::float_step::division);
+    [[maybe_unused]] volatile double product = std::numeric_limits<double>::max() * (zero + 2.0);
+    con.note_float_step(console::float_step::arithmetic);
+    EXPECT_EQ(status_of([&] { con.check_float_error(); }), 0);
+    EXPECT_EQ(io.row_text(11).substr(0, 20), "Error 11 at pgm-ctr:");
+}
+
+}  // namespace

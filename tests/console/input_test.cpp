@@ -1,1 +1,195 @@
-// (to be written)
+// The line editor: keys, the echo, erasing across wraps and the deferred
+// scroll, the 255-character line, and the cursor shown while editing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.hpp"
+#include "support/fake_platform.hpp"
+
+namespace {
+
+using console::key;
+using console::screen_position;
+using test_support::fake_platform;
+namespace keys = test_support::keys;
+
+std::string line_text(const console::console& con) {
+    const console::input_line& line = con.line();
+    return {reinterpret_cast<const char*>(line.text.data()), line.length};
+}
+
+// The cell codes of a row from a column on, as a string.
+std::string cells_from(const test_support::frame& f, int row, int column, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text.push_back(static_cast<char>(
+            f.cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1) + i].code));
+    return text;
+}
+
+class line_editor : public testing::Test {
+protected:
+    // Scripts the keys, then Enter, and runs the editor. The last frame is the
+    // screen as it stood when the editor waited for the Enter.
+    void edit(const std::vector<key>& script) {
+        for (const key k : script) io.press(k);
+        io.press(keys::enter);
+        con.edit_line();
+        ASSERT_EQ(io.keys_left(), 0U);
+    }
+
+    static std::vector<key> typed(std::string_view text) {
+        std::vector<key> script;
+        for (const char c : text) script.push_back(key{static_cast<std::uint8_t>(c), 0});
+        return script;
+    }
+
+    static std::vector<key> operator_plus(std::vector<key> a, const std::vector<key>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    }
+
+    fake_platform io{{3, 43}};
+    console::console con{io};
+};
+
+// --- what the keys do to the line and the echo --------------------------------
+
+struct keys_case {
+    const char* name;
+    std::vector<key> script;
+    std::string line;  // the line after Enter
+    std::string echo;  // row 3 from column 43, 6 cells
+};
+
+class editing_keys : public line_editor, public testing::WithParamInterface<keys_case> {};
+
+TEST_P(editing_keys, edit_the_end_of_the_line) {
+    edit(GetParam().script);
+    EXPECT_EQ(line_text(con), GetParam().line);
+    EXPECT_EQ(con.line().text[con.line().length], 0);  // terminated
+    EXPECT_EQ(con.line().read_position, 0U);
+    EXPECT_EQ(cells_from(io.last(), 3, 43, 6), GetParam().echo);
+    // The cursor rests behind the echo, visible while the editor waits.
+    EXPECT_EQ(io.last().cursor,
+              (console::cursor_view{{3, 43 + static_cast<int>(GetParam().line.size())}, true}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    input, editing_keys,
+    testing::Values(
+        keys_case{"typed_text", {{'2', 0}, {'.', 0}, {'7', 0}}, "2.7", "2.7   "},
+        keys_case{"backspace_erases_the_last", {{'4', 0}, {'5', 0}, keys::backspace}, "4", "4     "},
+        keys_case{"ctrl_h_is_backspace", {{'4', 0}, {'5', 0}, {8, 35}}, "4", "4     "},
+        keys_case{"left_is_backspace", {{'4', 0}, {'5', 0}, keys::left}, "4", "4     "},
+        keys_case{"backspace_on_empty_line", {keys::backspace, keys::left}, "", "      "},
+        keys_case{"esc_erases_all",
+                  {{'1', 0}, {'2', 0}, {'.', 0}, {'5', 0}, keys::escape},
+                  "",
+                  "      "},
+        keys_case{"typing_goes_on_after_esc",
+                  {{'1', 0}, {'2', 0}, {'.', 0}, {'5', 0}, keys::escape, {'7', 0}},
+                  "7",
+                  "7     "},
+        keys_case{"esc_on_empty_line", {keys::escape}, "", "      "},
+        keys_case{"key_without_character_is_stored_as_0", {keys::f1, {'5', 0}}, std::string("\0" "5", 2),
+                  std::string("\0" "5    ", 6)},
+        keys_case{"other_cursor_keys_are_no_left", {{'5', 0}, {0, 77}}, std::string("5\0", 2),
+                  std::string("5\0    ", 6)},
+        keys_case{"control_characters_are_taken_like_letters",
+                  {{9, 15}, {'7', 0}, {3, 46}, {10, 28}},
+                  "\t7\x03\n",
+                  "\t7\x03\n  "}),
+    [](const testing::TestParamInfo<keys_case>& param) { return param.param.name; });
+
+TEST_F(line_editor, backspace_on_an_empty_line_changes_nothing_on_the_screen) {
+    edit({keys::backspace});
+    ASSERT_EQ(io.presents(), 2U);
+    EXPECT_EQ(io.frames()[0].cells, io.frames()[1].cells);
+    EXPECT_EQ(io.frames()[0].cursor, io.frames()[1].cursor);
+}
+
+TEST_F(line_editor, esc_leaves_the_cursor_on_the_first_blanked_cell) {
+    con.locate(3, 31);
+    con.print_text(" Calculate: ");
+    edit(operator_plus(typed("12.5"), {keys::escape}));
+    EXPECT_EQ(cells_from(io.last(), 3, 31, 18), " Calculate:       ");
+    EXPECT_EQ(io.last().cursor.position, (screen_position{3, 43}));
+}
+
+TEST_F(line_editor, the_256th_character_is_neither_stored_nor_shown) {
+    edit(operator_plus(typed(std::string(255, 'a')), typed("bc")));
+    EXPECT_EQ(line_text(con), std::string(255, 'a'));
+    int shown = 0;
+    for (const console::grid_row& row : io.last().cells)
+        for (const console::cell& c : row) {
+            EXPECT_NE(c.code, 'b');
+            if (c.code == 'a') ++shown;
+        }
+    EXPECT_EQ(shown, 255);
+}
+
+TEST_F(line_editor, a_full_line_still_takes_backspace) {
+    edit(operator_plus(typed(std::string(256, 'a')), {keys::backspace, {'z', 0}}));
+    EXPECT_EQ(line_text(con), std::string(254, 'a') + "z");
+}
+
+// --- erasing across rows ------------------------------------------------------
+
+TEST_F(line_editor, backspace_after_a_wrap_blanks_column_80_of_the_row_above) {
+    con.locate(3, 78);
+    edit(operator_plus(typed("abc"), {keys::backspace}));
+    EXPECT_EQ(cells_from(io.last(), 3, 78, 3), "ab ");
+    EXPECT_EQ(io.last().cursor.position, (screen_position{3, 80}));
+    EXPECT_EQ(line_text(con), "ab");
+}
+
+TEST_F(line_editor, backspace_after_a_wrap_pending_on_row_24_scrolls_first) {
+    con.locate(24, 1);
+    con.print_text("marker");
+    con.locate(24, 78);
+    edit(operator_plus(typed("abc"), {keys::backspace}));
+    // Before the Backspace: "c" filled column 80 of row 24 and its scroll waits.
+    const test_support::frame& before = io.frames().at(3);
+    EXPECT_EQ(before.cursor.position, (screen_position{24, 80}));
+    EXPECT_EQ(cells_from(before, 24, 1, 6), "marker");
+    EXPECT_EQ(cells_from(before, 24, 78, 3), "abc");
+
+    EXPECT_EQ(cells_from(io.last(), 23, 1, 6), "marker");
+    EXPECT_EQ(cells_from(io.last(), 23, 78, 3), "ab ");
+    EXPECT_EQ(io.last().cursor.position, (screen_position{23, 80}));
+}
+
+TEST_F(line_editor, esc_erases_back_over_a_scroll) {
+    con.locate(24, 75);
+    edit(operator_plus(typed("0123456789"), {keys::escape}));
+    // The entry scrolled once: its first six cells are now on row 23.
+    EXPECT_EQ(cells_from(io.last(), 23, 75, 6), "      ");
+    EXPECT_EQ(cells_from(io.last(), 24, 1, 4), "    ");
+    EXPECT_EQ(io.last().cursor.position, (screen_position{23, 75}));
+}
+
+// --- the cursor while editing -------------------------------------------------
+
+class cursor_visibility : public line_editor, public testing::WithParamInterface<std::int16_t> {};
+
+TEST_P(cursor_visibility, is_shown_while_editing_and_restored_after_enter) {
+    con.set_cursor_visible(GetParam());
+    edit(typed("ab"));
+    for (const test_support::frame& f : io.frames()) EXPECT_TRUE(f.cursor.visible);
+    EXPECT_EQ(con.text_screen().cursor_visible(), GetParam() != 0);
+    // Enter writes nothing and leaves the cursor where the echo left it.
+    EXPECT_EQ(con.text_screen().cursor_row(), 3);
+    EXPECT_EQ(con.text_screen().cursor_column(), 45);
+}
+
+INSTANTIATE_TEST_SUITE_P(input, cursor_visibility, testing::Values(std::int16_t{0}, std::int16_t{1}));
+
+TEST_F(line_editor, the_screen_is_shown_once_before_each_key) {
+    edit(typed("12345"));
+    EXPECT_EQ(io.presents(), 6U);
+}
+
+}  // namespace
