@@ -1,1 +1,163 @@
-// (to be written)
+// The number reader of the line input. Malformed text is never reported: it
+// reads as zero, and whatever follows a number is left for the caller.
+#include "console/number_scan.hpp"
+
+#include <cstdint>
+
+#include "console/ten_powers.hpp"
+
+namespace console {
+namespace {
+
+constexpr int exponent_limit = 9999;  // the exponent's digits saturate here
+constexpr int decimal_range = 4933;   // beyond this decimal exponent, ±2^127 or zero
+constexpr std::size_t kept_digits = 18;
+
+bool is_decimal_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A character's value as a digit of a base up to 36, or 36 for none.
+int digit_value(char c) {
+    if (is_decimal_digit(c)) return c - '0';
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+    return 36;
+}
+
+char upper_case(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool is_blank(std::uint8_t c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+extended signed_zero(bool negative) { return extended::from_parts(negative, 0, 0); }
+
+// "&H1F", "&O17", "&Q17", "&B101" and "&17" (octal); text[0] is the "&".
+scanned_number scan_based(std::string_view text) {
+    std::size_t at = 1;
+    unsigned base = 8;
+    if (at < text.size()) {
+        switch (upper_case(text[at])) {
+            case 'H': base = 16; ++at; break;
+            case 'O':
+            case 'Q': base = 8; ++at; break;
+            case 'B': base = 2; ++at; break;
+            default: break;
+        }
+    }
+    std::uint32_t value = 0;
+    bool any_digit = false;
+    bool too_large = false;
+    for (; at < text.size(); ++at) {
+        const auto digit = static_cast<unsigned>(digit_value(text[at]));
+        if (digit >= base) break;
+        any_digit = true;
+        value = value * base + digit;
+        if (value > 0xFFFF) {
+            too_large = true;
+            value = 0;  // keeps the running value small; the result is 0 anyway
+        }
+    }
+    if (!any_digit || too_large) return {extended{}, at};
+    // The 16 bits read as a signed integer.
+    const int as_signed = value >= 0x8000 ? static_cast<int>(value) - 0x10000 : static_cast<int>(value);
+    return {extended::from_int(as_signed), at};
+}
+
+scanned_number scan_decimal(std::string_view text, pending_float_error& faults) {
+    std::size_t at = 0;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        negative = text[at] == '-';
+        ++at;
+    }
+
+    // The mantissa: digits with at most one point.
+    bool any_digit = false;
+    bool seen_point = false;
+    int significant = 0;          // n: digits from the first non-zero one on
+    int significant_before = 0;   // of those, the ones before the point
+    int zeros_after_point = 0;    // zeros between the point and the first significant digit
+    std::uint64_t kept = 0;       // M: the first 18 significant digits
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '.') {
+            if (seen_point) break;
+            seen_point = true;
+            continue;
+        }
+        if (!is_decimal_digit(c)) break;
+        any_digit = true;
+        if (significant == 0 && c == '0') {
+            if (seen_point) ++zeros_after_point;
+            continue;
+        }
+        if (significant < static_cast<int>(kept_digits)) kept = kept * 10 + static_cast<std::uint64_t>(c - '0');
+        ++significant;
+        if (!seen_point) ++significant_before;
+    }
+    if (!any_digit) return {signed_zero(negative), at};
+
+    // The exponent part; a letter without digits gives 0 and is still consumed.
+    int exponent = 0;
+    if (at < text.size() && (upper_case(text[at]) == 'E' || upper_case(text[at]) == 'D')) {
+        ++at;
+        bool exponent_negative = false;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+            exponent_negative = text[at] == '-';
+            ++at;
+        }
+        for (; at < text.size() && is_decimal_digit(text[at]); ++at) {
+            exponent = exponent * 10 + (text[at] - '0');
+            if (exponent > exponent_limit) exponent = exponent_limit;
+        }
+        if (exponent_negative) exponent = -exponent;
+    }
+    if (significant == 0) return {signed_zero(negative), at};
+
+    // The point's place in 0.d1d2...dn x 10^P.
+    const int point_place = significant_before > 0 ? significant_before
+                            : seen_point            ? -zeros_after_point
+                                                    : significant;
+    const int decimal_exponent = point_place + exponent;
+    if (decimal_exponent >= decimal_range) {
+        const extended two_to_127 = extended::from_parts(negative, extended::exponent_bias + 127, std::uint64_t{1} << 63);
+        return {two_to_127, at};
+    }
+    if (decimal_exponent <= -decimal_range) return {signed_zero(negative), at};
+
+    const int used = significant < static_cast<int>(kept_digits) ? significant : static_cast<int>(kept_digits);
+    const int k = decimal_exponent - used;
+    const extended m = extended::from_uint(kept);  // exact: below 10^18
+    extended value = m;
+    if (k != 0) {
+        const extended power = scale10(extended::from_int(1), k > 0 ? k : -k, faults);
+        value = k > 0 ? multiply(m, power, faults) : divide(m, power, faults);
+    }
+    return {negative ? value.negated() : value, at};
+}
+
+}  // namespace
+
+scanned_number scan_number(std::string_view text, pending_float_error& faults) {
+    if (!text.empty() && text[0] == '&') return scan_based(text);
+    return scan_decimal(text, faults);
+}
+
+extended read_numeric_item(input_line& line, pending_float_error& faults) {
+    const std::size_t end = line.length < input_line::capacity ? line.length : input_line::capacity;
+    std::size_t at = line.read_position < end ? line.read_position : end;
+    const auto skip_blanks = [&] {
+        while (at < end && is_blank(line.text[at])) ++at;
+    };
+    skip_blanks();
+    const std::string_view rest(reinterpret_cast<const char*>(line.text.data()) + at, end - at);
+    const scanned_number number = scan_number(rest, faults);
+    at += number.consumed;
+    skip_blanks();
+    if (at < end && line.text[at] == ',') {
+        ++at;
+        skip_blanks();
+    }
+    line.read_position = at;
+    return number.value;
+}
+
+}  // namespace console
