@@ -78,6 +78,7 @@ std::vector<extended> boundary_operands() {
         }
         values.push_back(extended::from_parts(negative, 0, 1));  // smallest subnormal
         values.push_back(extended::from_parts(negative, 0, 3));
+        values.push_back(extended::from_parts(negative, 0x7FFF, 0xC000000000000000u));  // NaN
     }
     return values;
 }
@@ -143,6 +144,10 @@ void check_single(const extended& a) {
     if (a.is_finite() && !a.is_zero()) {
         ASSERT_EQ(a.binary_exponent(), ilogbl(ha)) << describe(a);
     }
+    const long double integral = fabsl(nearbyintl(ha));
+    if (a.is_finite() && integral < 0x1p64L) {
+        ASSERT_EQ(a.rounded_to_integer().integer_magnitude(), static_cast<std::uint64_t>(integral)) << describe(a);
+    }
 }
 
 class extended_against_x87 : public ::testing::Test {
@@ -191,6 +196,26 @@ TEST_F(extended_against_x87, ties_and_near_ties) {
         check_pair(b, tiny);
         check_pair(tiny, extended::from_parts(false, static_cast<std::uint16_t>(0x3FFE - random() % 40),
                                               b.significand()));
+        if (HasFatalFailure()) return;
+    }
+}
+
+// Values in and around the double range, with the bits that the rounding to a
+// double drops set to ties and near ties as often as not.
+TEST_F(extended_against_x87, rounding_to_double_and_to_integer) {
+    std::mt19937_64 random(3);
+    const std::uint64_t dropped_patterns[] = {0x400, 0x3FF, 0x401, 0, 0x7FF};
+    for (int i = 0; i < 200000; ++i) {
+        std::uint64_t significand = random() | (std::uint64_t{1} << 63);
+        if (i % 2 == 0) significand = (significand & ~std::uint64_t{0x7FF}) | dropped_patterns[random() % 5];
+        if (i % 4 == 1) significand <<= random() % 60;  // short, for halves and ties at small values
+        significand |= std::uint64_t{1} << 63;
+        // Unbiased exponents from below the smallest subnormal double to above the largest.
+        const int unbiased = static_cast<int>(random() % 2200) - 1140;
+        const int small = static_cast<int>(random() % 140) - 70;  // for rounding to an integer
+        const bool negative = (random() & 1) != 0;
+        check_single(extended::from_parts(negative, static_cast<std::uint16_t>(extended::exponent_bias + unbiased), significand));
+        check_single(extended::from_parts(negative, static_cast<std::uint16_t>(extended::exponent_bias + small), significand));
         if (HasFatalFailure()) return;
     }
 }

@@ -13,8 +13,6 @@
 namespace console {
 namespace {
 
-using namespace std::string_literals;
-
 input_line line_of(std::string_view bytes) {
     input_line line;
     const std::size_t length = bytes.size() < input_line::capacity ? bytes.size() : input_line::capacity;
@@ -106,8 +104,8 @@ const typed_case typed_lines[] = {
     {"0.00012262364528365032", 0.00012262364528365033, 0},
     {"69993141.42012793579", 69993141.42012793, 0},
     {"\t7", 7.0, 0},
-    {"\0"s "5", 0.0, 0},
-    {"5\0"s, 5.0, 0},
+    {std::string{'\0', '5'}, 0.0, 0},
+    {std::string{'5', '\0'}, 5.0, 0},
 };
 
 TEST(typed_lines, read_as_the_stored_double) {
@@ -138,7 +136,7 @@ TEST(scan_number, consumes_exactly_the_number) {
         {"4#", 1},      {"1E", 2},         {"1E+", 3},      {"1d-2x", 4},    {"0E5000", 6},
         {"000", 3},     {"0.0E+7,", 6},    {"1E99999", 7},  {"&", 1},        {"&H", 2},
         {"&18", 2},     {"&H10000", 7},    {"&HFFFFFF,", 8}, {"&b1012", 5},  {"&Z", 1},
-        {"1.2.3", 3},   {"\0"s "5", 0},    {"5\0"s, 1},
+        {"1.2.3", 3},   {std::string{'\0', '5'}, 0}, {std::string{'5', '\0'}, 1},
     };
     for (const consumed_case& c : cases) {
         pending_float_error faults;
