@@ -3,7 +3,11 @@
 #include <array>
 #include <charconv>
 #include <cstdlib>
+#include <new>
+#include <optional>
 #include <string>
+
+#include "console/number_scan.hpp"
 
 namespace console {
 
@@ -61,8 +65,8 @@ double console::input_number(const input_request& request, call_site site) {
     if ((request.flags & no_question_mark_flag) == 0) screen_.write_text("? ");
     edit_line();
     if ((request.flags & no_new_line_flag) == 0) screen_.new_line();
-    // The number reader is still to come; until it does, the service is absent.
-    raise_error(error_number::service_not_present, site);
+    // An overflow in either step stays pending for the caller's check.
+    return read_numeric_item(line_, pending_).to_double(pending_);
 }
 
 void console::edit_line() {
@@ -98,7 +102,6 @@ void console::erase_last() {
 
 std::string console::format_field(std::string_view format, double, call_site site) {
     check_text_length(format, site);
-    // The field engine is still to come; until it does, the service is absent.
     raise_error(error_number::service_not_present, site);
 }
 

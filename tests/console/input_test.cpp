@@ -2,6 +2,8 @@
 // scroll, the 255-character line, and the cursor shown while editing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -190,6 +192,107 @@ INSTANTIATE_TEST_SUITE_P(input, cursor_visibility, testing::Values(std::int16_t{
 TEST_F(line_editor, the_screen_is_shown_once_before_each_key) {
     edit(typed("12345"));
     EXPECT_EQ(io.presents(), 6U);
+}
+
+// --- prompted entry -------------------------------------------------------------
+
+struct request_case {
+    const char* name;
+    screen_position start;
+    console::input_request request;
+    std::string typed;
+    int row;                // where the prompt starts
+    std::string row_start;  // that row from column start.column
+    screen_position after;  // the cursor after input_number
+};
+
+class prompted_entry : public testing::TestWithParam<request_case> {};
+
+TEST_P(prompted_entry, writes_prompt_and_question_mark_then_ends_the_line) {
+    const request_case& c = GetParam();
+    fake_platform io{c.start};
+    console::console con{io};
+    io.type(c.typed);
+    io.press(keys::enter);
+    con.input_number(c.request);
+    EXPECT_EQ(cells_from(io.last(), c.row, c.start.column, c.row_start.size()), c.row_start);
+    EXPECT_EQ((screen_position{con.text_screen().cursor_row(), con.text_screen().cursor_column()}),
+              c.after);
+}
+
+constexpr std::uint8_t calculator_flags = console::no_question_mark_flag;
+
+INSTANTIATE_TEST_SUITE_P(
+    input, prompted_entry,
+    testing::Values(
+        request_case{"question_mark_after_the_prompt", {3, 1}, {"Value", true, 0}, "12", 3, "Value? 12", {4, 1}},
+        request_case{"question_mark_alone_without_prompt", {3, 1}, {"", false, 0}, "12", 3, "? 12", {4, 1}},
+        request_case{"no_question_mark", {3, 31}, {" Calculate: ", true, calculator_flags}, "2.7", 3,
+                     " Calculate: 2.7", {4, 1}},
+        request_case{"37_characters_end_in_column_79", {3, 31}, {" Calculate: ", true, calculator_flags},
+                     std::string(37, '1'), 3, " Calculate: " + std::string(37, '1') + " ", {4, 1}},
+        request_case{"38th_character_fills_column_80_then_the_new_line_skips_a_row", {3, 31},
+                     {" Calculate: ", true, calculator_flags}, std::string(38, '1'), 3,
+                     " Calculate: " + std::string(38, '1'), {5, 1}},
+        request_case{"no_new_line_leaves_the_cursor_behind_the_entry", {3, 31},
+                     {" Calculate: ", true, calculator_flags | console::no_new_line_flag}, "2.7", 3,
+                     " Calculate: 2.7", {3, 46}},
+        request_case{"the_prompt_is_never_moved_to_a_new_line", {3, 75},
+                     {" Calculate: ", true, calculator_flags}, "", 3, " Calcu", {5, 1}}),
+    [](const testing::TestParamInfo<request_case>& param) { return param.param.name; });
+
+// --- the number read from the line ----------------------------------------------
+
+struct value_case {
+    const char* name;
+    std::vector<key> script;
+    double value;
+    std::uint8_t pending;
+};
+
+class entered_value : public testing::TestWithParam<value_case> {};
+
+TEST_P(entered_value, is_the_first_number_of_the_line_rounded_to_a_double) {
+    fake_platform io{{3, 43}};
+    console::console con{io};
+    for (const key k : GetParam().script) io.press(k);
+    io.press(keys::enter);
+    const double value = con.input_number({" Calculate: ", true, calculator_flags});
+    EXPECT_EQ(value, GetParam().value);
+    EXPECT_EQ(std::signbit(value), std::signbit(GetParam().value));
+    EXPECT_EQ(con.float_error().peek(), GetParam().pending);
+}
+
+std::vector<key> chars(std::string_view text) {
+    std::vector<key> script;
+    for (const char c : text) script.push_back(key{static_cast<std::uint8_t>(c), 0});
+    return script;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    input, entered_value,
+    testing::Values(value_case{"decimal", chars("2.7"), 2.7, 0},
+                    value_case{"empty_line", {}, 0.0, 0},
+                    value_case{"lone_minus_is_negative_zero", chars("-"), -0.0, 0},
+                    value_case{"text_after_the_number_is_ignored", chars(" 4,5"), 4.0, 0},
+                    value_case{"edited_line", {{'9', 0}, keys::backspace, {'3', 0}}, 3.0, 0},
+                    value_case{"hexadecimal", chars("&HFFFF"), -1.0, 0},
+                    value_case{"rounded_twice", chars("0.00012262364528365032"), 0.00012262364528365033, 0},
+                    value_case{"beyond_the_extended_range", chars("1E5000"), 1.7014118346046923e38, 0},
+                    value_case{"key_without_character_first", {keys::f1, {'5', 0}}, 0.0, 0},
+                    value_case{"too_large_for_a_double", chars("1E400"), HUGE_VAL, 6}),
+    [](const testing::TestParamInfo<value_case>& param) { return param.param.name; });
+
+TEST(input, an_entry_too_large_for_a_double_is_raised_by_the_check_after_the_store) {
+    fake_platform io{{3, 31}};
+    console::console con{io};
+    io.type("1E400");
+    io.press(keys::enter);
+    [[maybe_unused]] const double value = con.input_number({" Calculate: ", true, calculator_flags});
+    const auto line = std::source_location::current().line(); try { con.check_float_error(); } catch (const test_support::program_ended& ended) { EXPECT_EQ(ended.status, 0); }
+    EXPECT_EQ(io.end_status(), 0);
+    const std::string report = "Error 6 at pgm-ctr: " + std::to_string(line);
+    EXPECT_EQ(cells_from(io.last(), 5, 1, report.size() + 1), report + " ");
 }
 
 }  // namespace
