@@ -94,6 +94,10 @@ TEST(scale10, leaving_the_range_records_overflow_and_underflow_is_silent) {
         // The factor 10^8191 left after the reduction overflows on its own.
         {1.0, -12287, error_number::overflow, true},
         {1e-300, 5000, 0, false},
+        // Beyond the callers' reach the table is still never left.
+        {1.0, 12288, error_number::overflow, false},
+        {1.0, 100000, error_number::overflow, false},
+        {1.0, -100000, error_number::overflow, true},
     };
     for (const case_t& c : cases) {
         pending_float_error faults;
