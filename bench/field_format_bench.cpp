@@ -1,1 +1,49 @@
-// (to be written)
+// The field engine's "###.##" against the C library's "%6.2f" on the values the
+// calculator shows: every harmonic of a spread of ratios.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <vector>
+
+#include "console/field_format.hpp"
+
+namespace {
+
+std::vector<double> harmonic_values() {
+    std::vector<double> values;
+    for (int i = 25; i <= 3199; i += 37) {
+        const double entry = i / 100.0;
+        const double base_harm = entry < 2 ? 1 : entry < 4 ? 2 : entry < 8 ? 4 : entry < 16 ? 8 : 16;
+        for (int h = 1; h <= 63; ++h) values.push_back(h * (entry / base_harm));
+    }
+    return values;
+}
+
+void field_engine(benchmark::State& state) {
+    const std::vector<double> values = harmonic_values();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        auto text = console::format_field("###.##", values[i]);
+        benchmark::DoNotOptimize(text);
+        i = i + 1 < values.size() ? i + 1 : 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(field_engine);
+
+void c_library_printf(benchmark::State& state) {
+    const std::vector<double> values = harmonic_values();
+    std::array<char, 32> buffer{};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const int n = std::snprintf(buffer.data(), buffer.size(), "%6.2f", values[i]);
+        benchmark::DoNotOptimize(n);
+        benchmark::DoNotOptimize(buffer);
+        i = i + 1 < values.size() ? i + 1 : 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(c_library_printf);
+
+}  // namespace

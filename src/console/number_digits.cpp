@@ -1,1 +1,43 @@
-// (to be written)
+#include "console/number_digits.hpp"
+
+#include <cmath>
+#include <cstdint>
+
+#include "console/extended.hpp"
+#include "console/float_error.hpp"
+#include "console/ten_powers.hpp"
+
+namespace console {
+
+digit_string number_to_digits(double v) {
+    digit_string out;
+    out.negative = v < 0;  // false for negative zero and NaN
+    if (v == 0 || !std::isfinite(v)) return out;
+
+    // Faults of the conversion are never reported: even the largest doubles
+    // stay far inside the extended range, and whatever the scaling records
+    // ends here.
+    pending_float_error scratch;
+    const ten_power_table_t& table = ten_power_table();
+
+    const extended magnitude = extended::from_double(v).magnitude();
+    // k estimates the decimal exponent from the binary one: 19728 / 65536 lies
+    // just below log10 2, and the shift of a signed value floors.
+    const std::int32_t e = magnitude.binary_exponent();
+    std::int32_t k = (e * std::int32_t{19728}) >> 16;
+
+    extended y = scale10(magnitude, 17 - k, scratch).rounded_to_integer();
+    if (y >= table.e18) {  // the estimate was one low: 19 digits
+        y = divide(y, extended::from_uint(table.exact[1]), scratch);
+        ++k;
+    }
+    std::uint64_t n = y.rounded_to_integer().integer_magnitude();
+    for (std::size_t i = digit_string::significant_digits; i-- > 0;) {
+        out.digits[i] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    }
+    out.exponent = k + 1;
+    return out;
+}
+
+}  // namespace console

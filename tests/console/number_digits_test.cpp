@@ -1,1 +1,98 @@
-// (to be written)
+#include "console/number_digits.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <limits>
+#include <string>
+
+namespace console {
+namespace {
+
+std::string digits_of(const digit_string& d) { return {d.digits.begin(), d.digits.end()}; }
+
+struct digits_case {
+    double value;
+    const char* digits;
+    int exponent;
+    bool negative;
+};
+
+// Expected digits are the exact binary values rounded to 18 significant digits.
+class NumberToDigits : public ::testing::TestWithParam<digits_case> {};
+
+TEST_P(NumberToDigits, GivesEighteenDigitsAndTheExponent) {
+    const digits_case& c = GetParam();
+    const digit_string d = number_to_digits(c.value);
+    EXPECT_EQ(digits_of(d), c.digits);
+    EXPECT_EQ(d.exponent, c.exponent);
+    EXPECT_EQ(d.negative, c.negative);
+}
+
+constexpr double largest = std::numeric_limits<double>::max();
+constexpr double smallest_normal = std::numeric_limits<double>::min();
+constexpr double smallest = std::numeric_limits<double>::denorm_min();
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, NumberToDigits,
+    ::testing::Values(
+        // Zero has no sign, and its exponent is 1.
+        digits_case{0.0, "000000000000000000", 1, false},
+        digits_case{-0.0, "000000000000000000", 1, false},
+        // Powers of ten: 10 and 10^18 are where the estimate of the decimal
+        // exponent is one low and the 19-digit result is divided by ten.
+        digits_case{1.0, "100000000000000000", 1, false},
+        digits_case{10.0, "100000000000000000", 2, false},
+        digits_case{12.5, "125000000000000000", 2, false},
+        digits_case{100.0, "100000000000000000", 3, false},
+        digits_case{1e17, "100000000000000000", 18, false},
+        digits_case{1e18, "100000000000000000", 19, false},
+        digits_case{1e22, "100000000000000000", 23, false},
+        digits_case{1e100, "100000000000000002", 101, false},
+        digits_case{1e308, "100000000000000001", 309, false},
+        digits_case{0.1, "100000000000000006", 0, false},
+        digits_case{1e-5, "100000000000000008", -4, false},
+        digits_case{1e-100, "100000000000000002", -99, false},
+        // Binary values that lie below or above their decimal text.
+        digits_case{2.675, "267499999999999982", 1, false},
+        digits_case{99.995, "999950000000000045", 2, false},
+        digits_case{1e23, "999999999999999916", 23, false},
+        digits_case{0.125, "125000000000000000", 0, false},
+        digits_case{-0.125, "125000000000000000", 0, true},
+        digits_case{-1.5, "150000000000000000", 1, true},
+        // The ends of the double range, subnormals included.
+        digits_case{largest, "179769313486231571", 309, false},
+        digits_case{-largest, "179769313486231571", 309, true},
+        digits_case{smallest_normal, "222507385850720138", -307, false},
+        digits_case{smallest, "494065645841246544", -323, false}));
+
+TEST(NumberToDigitsFaults, LeavesTheFloatingPointStatusAlone) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    for (const double v : {largest, -largest, smallest, 1e-300, 0.1, 2.675}) {
+        const digit_string d = number_to_digits(v);
+        EXPECT_NE(d.digits[0], '0') << v;
+    }
+    EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0);
+}
+
+TEST(NumberToDigitsFaults, NotFiniteValuesGiveZeroDigitsWithoutCrashing) {
+    const digit_string inf = number_to_digits(-std::numeric_limits<double>::infinity());
+    EXPECT_EQ(digits_of(inf), "000000000000000000");
+    EXPECT_TRUE(inf.negative);
+    const digit_string nan = number_to_digits(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(digits_of(nan), "000000000000000000");
+    EXPECT_FALSE(nan.negative);
+}
+
+TEST(DigitString, PositionsOutsideTheEighteenDigitsReadZero) {
+    digit_string d;
+    d.digits.fill('9');
+    EXPECT_EQ(d.at(1), '9');
+    EXPECT_EQ(d.at(18), '9');
+    EXPECT_EQ(d.at(19), '0');
+    EXPECT_EQ(d.at(0), '0');
+    EXPECT_EQ(d.at(1'000'000), '0');
+}
+
+}  // namespace
+}  // namespace console
