@@ -90,10 +90,17 @@ rounded_digits round_digits(long long count, DigitAt digit_at) {
     return r;
 }
 
-std::string padded(const std::string& text, long long width) {
+// The text right-aligned with blanks in `width`, after the overflow marker
+// when it is set.
+std::string field_text(bool overflow, std::string_view text, long long width) {
     const auto length = static_cast<long long>(text.size());
-    if (length >= width) return text;
-    return std::string(static_cast<std::size_t>(width - length), ' ') + text;
+    const std::size_t fill = length < width ? static_cast<std::size_t>(width - length) : 0;
+    std::string out;
+    out.reserve(1 + fill + text.size());
+    if (overflow) out += '%';
+    out.append(fill, ' ');
+    out += text;
+    return out;
 }
 
 char sign_char(bool negative, bool leading_plus) {
@@ -145,7 +152,7 @@ std::string exponential_field(const field_description& field, const digit_string
     text += shown_exponent < 0 ? '-' : '+';
     text += exponent_digits;
     w += 2 + static_cast<long long>(exponent_digits.size());
-    return "%" + padded(text, w);
+    return field_text(true, text, w);
 }
 
 }  // namespace
@@ -198,9 +205,9 @@ std::string lay_out_field(const field_description& field, const digit_string& va
     const std::string_view digits = shown.digits;
     const std::string_view integer_digits = c == 0 ? std::string_view(p != 0 ? "0" : "")
                                                    : digits.substr(0, static_cast<std::size_t>(c));
-    const std::string text =
-        padded(mantissa_text(field, value.negative, integer_digits, digits.substr(static_cast<std::size_t>(c))), w);
-    return overflow ? "%" + text : text;
+    return field_text(overflow,
+                      mantissa_text(field, value.negative, integer_digits, digits.substr(static_cast<std::size_t>(c))),
+                      w);
 }
 
 std::string format_value(const field_description& field, double value) {
@@ -212,7 +219,7 @@ std::string format_value(const field_description& field, double value) {
         if (const char sign = sign_char(value < 0, field.leading_plus)) text += sign;
         text += "INF";
     }
-    return "%" + padded(text, field.width);
+    return field_text(true, text, field.width);
 }
 
 void field_format::set(std::string_view format) {

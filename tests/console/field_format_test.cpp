@@ -257,7 +257,8 @@ std::string exact_two_decimals(double v) {
     std::string decimals = std::to_string(hundredths % 100);
     if (decimals.size() < 2) decimals.insert(decimals.begin(), '0');
     std::string text = std::to_string(hundredths / 100) + "." + decimals;
-    return text.size() < 6 ? std::string(6 - text.size(), ' ') + text : "%" + text;
+    if (text.size() > 6) return "%" + text;
+    return std::string(6 - text.size(), ' ') + text;
 }
 
 TEST(TwoDecimalSweep, EveryHarmonicOfEveryEntryMatchesTheExactValueRounded) {
