@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/field_format.hpp"
+#include "console/number_digits.hpp"
 
 namespace {
 
@@ -31,6 +32,20 @@ void field_engine(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(field_engine);
+
+// The digit conversion alone, the share of the field engine's time that the
+// extended arithmetic takes.
+void digits_only(benchmark::State& state) {
+    const std::vector<double> values = harmonic_values();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        auto digits = console::number_to_digits(values[i]);
+        benchmark::DoNotOptimize(digits);
+        i = i + 1 < values.size() ? i + 1 : 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(digits_only);
 
 void c_library_printf(benchmark::State& state) {
     const std::vector<double> values = harmonic_values();
