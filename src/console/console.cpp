@@ -100,9 +100,20 @@ void console::erase_last() {
     screen_.move_back();
 }
 
-std::string console::format_field(std::string_view format, double, call_site site) {
+std::string console::format_field(std::string_view format, double value, call_site site) {
     check_text_length(format, site);
-    raise_error(error_number::service_not_present, site);
+    std::optional<std::string> field;
+    bool out_of_memory = false;
+    try {
+        fields_.set(format);  // the console's own copy of the format
+        field = fields_.next(value);
+    } catch (const std::bad_alloc&) {
+        out_of_memory = true;
+    }
+    if (out_of_memory) raise_error(error_number::out_of_memory, site);
+    if (!field) raise_error(error_number::argument_out_of_range, site);  // no numeric field
+    check_text_length(*field, site);
+    return std::move(*field);
 }
 
 void console::note_float_step(float_step kind) { note_float_status(pending_, kind); }

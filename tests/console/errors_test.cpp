@@ -120,6 +120,27 @@ INSTANTIATE_TEST_SUITE_P(
                         con.input_number({prompt, true, 0x40}, site);
                     },
                     "Error 15 at pgm-ctr: ", true},
+        report_case{"format_without_a_numeric_field", nothing,
+                    [](console::console& con, call_site site) { con.format_field("abc", 1.0, site); },
+                    "Error 5 at pgm-ctr: ", true},
+        report_case{"empty_format", nothing,
+                    [](console::console& con, call_site site) { con.format_field("", 1.0, site); },
+                    "Error 5 at pgm-ctr: ", true},
+        report_case{"pending_error_wins_over_a_format_error", division_pending,
+                    [](console::console& con, call_site site) { con.format_field("", 1.0, site); },
+                    "Error 11 at pgm-ctr: ", true},
+        report_case{"format_too_long", nothing,
+                    [](console::console& con, call_site site) {
+                        con.format_field(std::string(console::max_text_length + 1, '#'), 1.0, site);
+                    },
+                    "Error 15 at pgm-ctr: ", true},
+        report_case{"field_result_too_long", nothing,
+                    [](console::console& con, call_site site) {
+                        // The longest format: a one-digit field, then literal text.
+                        const std::string format = "#" + std::string(console::max_text_length - 1, 'x');
+                        con.format_field(format, 99.0, site);  // "%99" and the literal text
+                    },
+                    "Error 15 at pgm-ctr: ", true},
         report_case{"asked_for_a_pending_error_when_none_is_pending", nothing,
                     [](console::console& con, call_site site) { con.raise_error(0, site); },
                     "Error 242", false}),
@@ -185,6 +206,14 @@ TEST_F(errors, check_without_a_pending_error_changes_nothing) {
 TEST_F(errors, the_longest_text_is_accepted) {
     con.print_text(std::string(console::max_text_length, 'x'));
     EXPECT_EQ(io.presents(), 0U);
+}
+
+TEST_F(errors, format_field_gives_the_field_text_and_shows_nothing) {
+    EXPECT_EQ(con.format_field("###.##", 2.7), "  2.70");
+    EXPECT_EQ(con.format_field("+##", 5), " +5");
+    EXPECT_EQ(con.format_field("##", 2), " 2");
+    EXPECT_EQ(io.presents(), 0U);
+    EXPECT_EQ(con.float_error().peek(), 0);
 }
 
 // --- floating-point faults of the calculator's steps ------------------------
