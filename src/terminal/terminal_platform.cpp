@@ -1,1 +1,205 @@
-// (to be written)
+#include "terminal/terminal_platform.hpp"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "terminal/raw_mode.hpp"
+
+namespace terminal {
+namespace {
+
+using clock = std::chrono::steady_clock;
+
+constexpr std::string_view program_name = "partialshift";
+constexpr auto answer_wait = std::chrono::milliseconds(300);
+
+// Writes everything; false when the terminal no longer takes bytes.
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd p{fd, POLLOUT, 0};
+            poll(&p, 1, -1);
+        } else if (!(n < 0 && errno == EINTR)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int milliseconds_until(clock::time_point when) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(when - clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
+}
+
+}  // namespace
+
+terminal_platform::terminal_platform(int input_fd, int output_fd, const termios& saved, render_style style)
+    : in_(input_fd),
+      out_(output_fd),
+      saved_(saved),
+      renderer_(style, {}),
+      decoder_(style.glyphs == glyph_set::unicode ? input_encoding::utf8 : input_encoding::latin1),
+      signals_(input_fd, saved) {
+    renderer_.resize(query_size());
+    enter();
+}
+
+terminal_platform::~terminal_platform() { give_back(); }
+
+terminal_size terminal_platform::query_size() const {
+    winsize w{};
+    if (ioctl(out_, TIOCGWINSZ, &w) != 0 && ioctl(in_, TIOCGWINSZ, &w) != 0) return smallest_size;
+    if (w.ws_row == 0 || w.ws_col == 0) return smallest_size;  // a terminal that does not say
+    return {w.ws_row, w.ws_col};
+}
+
+void terminal_platform::enter() {
+    const termios raw = raw_settings(saved_);
+    tcsetattr(in_, TCSADRAIN, &raw);
+    raw_ = true;
+    signals_.set_restore_bytes(renderer_.finish());
+    signals_.arm();
+    send(renderer_.start());
+}
+
+void terminal_platform::give_back() {
+    if (!raw_) return;
+    raw_ = false;
+    signals_.disarm();
+    write_all(out_, renderer_.finish());
+    tcsetattr(in_, TCSADRAIN, &saved_);
+}
+
+void terminal_platform::send(std::string_view bytes) {
+    if (!write_all(out_, bytes)) terminal_gone("the terminal is gone");
+}
+
+void terminal_platform::terminal_gone(std::string_view why) {
+    give_back();
+    std::string line(program_name);
+    line += ": ";
+    line += why;
+    line += '\n';
+    write_all(STDERR_FILENO, line);
+    std::_Exit(1);
+}
+
+void terminal_platform::repaint() {
+    renderer_.invalidate();
+    if (last_grid_) send(renderer_.present(*last_grid_, last_cursor_));
+    signals_.set_restore_bytes(renderer_.finish());
+}
+
+void terminal_platform::handle(const pending_signals& signals) {
+    if (signals.end != 0) {
+        give_back();
+        signal_relay::die_by(signals.end);
+    }
+    if (signals.stop) {
+        give_back();
+        signal_relay::stop_self();
+        // Continued. An end that came meanwhile still wins; the rest is
+        // answered by the repaint below.
+        const pending_signals meanwhile = signals_.take();
+        if (meanwhile.end != 0) signal_relay::die_by(meanwhile.end);
+    }
+    if (signals.stop || signals.resume || signals.resize) {
+        // After any stop, even one from outside, the shell may have changed
+        // the settings and the screen.
+        if (signals.stop || signals.resume) enter();
+        renderer_.resize(query_size());
+        repaint();
+    }
+}
+
+void terminal_platform::pump(int timeout_ms) {
+    pollfd fds[2] = {{in_, POLLIN, 0}, {signals_.wake_fd(), POLLIN, 0}};
+    const int ready = poll(fds, 2, timeout_ms);
+    if (ready < 0) {
+        if (errno == EINTR || errno == EAGAIN) return;
+        terminal_gone("cannot wait for keys");
+    }
+    if (fds[1].revents & POLLIN) handle(signals_.take());
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
+        char bytes[4096];
+        const ssize_t n = read(in_, bytes, sizeof bytes);
+        if (n > 0) {
+            decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n)));
+            escape_deadline_ = clock::now() + std::chrono::milliseconds(key_decoder::escape_wait_ms);
+        } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+            terminal_gone("end of input: the terminal is closed");
+        }
+    }
+}
+
+console::screen_position terminal_platform::start_position() {
+    if (start_) return *start_;
+    decoder_.expect_position_report();
+    send("\x1b[6n");
+    const auto deadline = clock::now() + answer_wait;
+    std::optional<console::screen_position> report;
+    while (!(report = decoder_.take_position_report())) {
+        const int left = milliseconds_until(deadline);
+        if (left == 0) break;
+        pump(left);
+    }
+    console::screen_position p{1, 1};
+    if (report) {
+        p.row = std::clamp(report->row, 1, console::screen_rows);
+        p.column = std::clamp(report->column, 1, console::screen_columns);
+    }
+    start_ = p;
+    return p;
+}
+
+console::key terminal_platform::read_key() {
+    for (;;) {
+        if (auto k = decoder_.next()) return *k;
+        int timeout = -1;  // nothing pending: sleep until a key or a signal
+        if (decoder_.waiting()) {
+            timeout = milliseconds_until(escape_deadline_);
+            if (timeout == 0) {
+                decoder_.time_out();
+                continue;
+            }
+        }
+        pump(timeout);
+    }
+}
+
+void terminal_platform::show(const console::grid& cells, console::cursor_view cursor) {
+    last_grid_ = cells;
+    last_cursor_ = cursor;
+    send(renderer_.present(cells, cursor));
+    signals_.set_restore_bytes(renderer_.finish());
+}
+
+void terminal_platform::end(int status) {
+    give_back();
+    std::exit(status);
+}
+
+opened_terminal open_terminal() {
+    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+        return {nullptr, std::string(program_name) + ": standard input and output must be a terminal"};
+    }
+    termios saved{};
+    if (tcgetattr(STDIN_FILENO, &saved) != 0) {
+        return {nullptr, std::string(program_name) + ": cannot read the terminal settings: " + std::strerror(errno)};
+    }
+    render_style style;
+    style.glyphs = glyphs_for_locale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+    style.colours = colours_for(std::getenv("COLORTERM"));
+    return {std::make_unique<terminal_platform>(STDIN_FILENO, STDOUT_FILENO, saved, style), {}};
+}
+
+}  // namespace terminal

@@ -1,0 +1,72 @@
+#pragma once
+// The console's platform on a real terminal: raw keyboard input, the grid
+// drawn with control sequences, and the terminal given back on every way out.
+#include <termios.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/platform.hpp"
+#include "terminal/key_decoder.hpp"
+#include "terminal/renderer.hpp"
+#include "terminal/signal_relay.hpp"
+
+namespace terminal {
+
+class terminal_platform final : public console::platform {
+public:
+    // Takes over the terminal on input_fd/output_fd, whose settings at start
+    // are saved: raw mode on, signal handlers in place. Use open_terminal().
+    terminal_platform(int input_fd, int output_fd, const termios& saved, render_style style);
+    // Gives the terminal back if end() has not.
+    ~terminal_platform() override;
+    terminal_platform(const terminal_platform&) = delete;
+    terminal_platform& operator=(const terminal_platform&) = delete;
+
+    // Asks the terminal (CSI 6n) and waits a short time for the answer; row 1
+    // column 1 when none comes. Keys that arrive meanwhile are kept.
+    console::screen_position start_position() override;
+    console::key read_key() override;
+    void show(const console::grid& cells, console::cursor_view cursor) override;
+    [[noreturn]] void end(int status) override;
+
+private:
+    // Waits up to timeout_ms (-1: no limit) for input or a signal and deals with it.
+    void pump(int timeout_ms);
+    void handle(const pending_signals& signals);
+    void enter();
+    void give_back();
+    void repaint();
+    void send(std::string_view bytes);
+    [[noreturn]] void terminal_gone(std::string_view why);
+    terminal_size query_size() const;
+
+    int in_;
+    int out_;
+    termios saved_;
+    bool raw_ = false;
+    renderer renderer_;
+    key_decoder decoder_;
+    signal_relay signals_;
+    std::chrono::steady_clock::time_point escape_deadline_{};
+    std::optional<console::screen_position> start_;
+    std::optional<console::grid> last_grid_;
+    console::cursor_view last_cursor_{};
+};
+
+// The terminal platform on standard input and output, or why there is none.
+struct opened_terminal {
+    std::unique_ptr<terminal_platform> platform;  // null when not possible
+    std::string reason;                           // one line, without newline
+};
+
+// Checks that standard input and output are terminals and only then takes the
+// terminal over. When they are not, nothing is touched and reason tells why.
+// The glyphs follow the locale (LC_ALL, LC_CTYPE, LANG) and the colours
+// COLORTERM.
+opened_terminal open_terminal();
+
+}  // namespace terminal
