@@ -31,6 +31,13 @@ std::string cells_from(const test_support::frame& f, int row, int column, std::s
     return text;
 }
 
+// Each byte of `text` as a typed key.
+std::vector<key> typed(std::string_view text) {
+    std::vector<key> script;
+    for (const char c : text) script.push_back(key{static_cast<std::uint8_t>(c), 0});
+    return script;
+}
+
 class line_editor : public testing::Test {
 protected:
     // Scripts the keys, then Enter, and runs the editor. The last frame is the
@@ -42,13 +49,7 @@ protected:
         ASSERT_EQ(io.keys_left(), 0U);
     }
 
-    static std::vector<key> typed(std::string_view text) {
-        std::vector<key> script;
-        for (const char c : text) script.push_back(key{static_cast<std::uint8_t>(c), 0});
-        return script;
-    }
-
-    static std::vector<key> operator_plus(std::vector<key> a, const std::vector<key>& b) {
+    static std::vector<key> followed_by(std::vector<key> a, const std::vector<key>& b) {
         a.insert(a.end(), b.begin(), b.end());
         return a;
     }
@@ -116,13 +117,13 @@ TEST_F(line_editor, backspace_on_an_empty_line_changes_nothing_on_the_screen) {
 TEST_F(line_editor, esc_leaves_the_cursor_on_the_first_blanked_cell) {
     con.locate(3, 31);
     con.print_text(" Calculate: ");
-    edit(operator_plus(typed("12.5"), {keys::escape}));
+    edit(followed_by(typed("12.5"), {keys::escape}));
     EXPECT_EQ(cells_from(io.last(), 3, 31, 18), " Calculate:       ");
     EXPECT_EQ(io.last().cursor.position, (screen_position{3, 43}));
 }
 
 TEST_F(line_editor, the_256th_character_is_neither_stored_nor_shown) {
-    edit(operator_plus(typed(std::string(255, 'a')), typed("bc")));
+    edit(followed_by(typed(std::string(255, 'a')), typed("bc")));
     EXPECT_EQ(line_text(con), std::string(255, 'a'));
     int shown = 0;
     for (const console::grid_row& row : io.last().cells)
@@ -134,7 +135,7 @@ TEST_F(line_editor, the_256th_character_is_neither_stored_nor_shown) {
 }
 
 TEST_F(line_editor, a_full_line_still_takes_backspace) {
-    edit(operator_plus(typed(std::string(256, 'a')), {keys::backspace, {'z', 0}}));
+    edit(followed_by(typed(std::string(256, 'a')), {keys::backspace, {'z', 0}}));
     EXPECT_EQ(line_text(con), std::string(254, 'a') + "z");
 }
 
@@ -142,7 +143,7 @@ TEST_F(line_editor, a_full_line_still_takes_backspace) {
 
 TEST_F(line_editor, backspace_after_a_wrap_blanks_column_80_of_the_row_above) {
     con.locate(3, 78);
-    edit(operator_plus(typed("abc"), {keys::backspace}));
+    edit(followed_by(typed("abc"), {keys::backspace}));
     EXPECT_EQ(cells_from(io.last(), 3, 78, 3), "ab ");
     EXPECT_EQ(io.last().cursor.position, (screen_position{3, 80}));
     EXPECT_EQ(line_text(con), "ab");
@@ -152,7 +153,7 @@ TEST_F(line_editor, backspace_after_a_wrap_pending_on_row_24_scrolls_first) {
     con.locate(24, 1);
     con.print_text("marker");
     con.locate(24, 78);
-    edit(operator_plus(typed("abc"), {keys::backspace}));
+    edit(followed_by(typed("abc"), {keys::backspace}));
     // Before the Backspace: "c" filled column 80 of row 24 and its scroll waits.
     const test_support::frame& before = io.frames().at(3);
     EXPECT_EQ(before.cursor.position, (screen_position{24, 80}));
@@ -166,7 +167,7 @@ TEST_F(line_editor, backspace_after_a_wrap_pending_on_row_24_scrolls_first) {
 
 TEST_F(line_editor, esc_erases_back_over_a_scroll) {
     con.locate(24, 75);
-    edit(operator_plus(typed("0123456789"), {keys::escape}));
+    edit(followed_by(typed("0123456789"), {keys::escape}));
     // The entry scrolled once: its first six cells are now on row 23.
     EXPECT_EQ(cells_from(io.last(), 23, 75, 6), "      ");
     EXPECT_EQ(cells_from(io.last(), 24, 1, 4), "    ");
@@ -263,24 +264,18 @@ TEST_P(entered_value, is_the_first_number_of_the_line_rounded_to_a_double) {
     EXPECT_EQ(con.float_error().peek(), GetParam().pending);
 }
 
-std::vector<key> chars(std::string_view text) {
-    std::vector<key> script;
-    for (const char c : text) script.push_back(key{static_cast<std::uint8_t>(c), 0});
-    return script;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     input, entered_value,
-    testing::Values(value_case{"decimal", chars("2.7"), 2.7, 0},
+    testing::Values(value_case{"decimal", typed("2.7"), 2.7, 0},
                     value_case{"empty_line", {}, 0.0, 0},
-                    value_case{"lone_minus_is_negative_zero", chars("-"), -0.0, 0},
-                    value_case{"text_after_the_number_is_ignored", chars(" 4,5"), 4.0, 0},
+                    value_case{"lone_minus_is_negative_zero", typed("-"), -0.0, 0},
+                    value_case{"text_after_the_number_is_ignored", typed(" 4,5"), 4.0, 0},
                     value_case{"edited_line", {{'9', 0}, keys::backspace, {'3', 0}}, 3.0, 0},
-                    value_case{"hexadecimal", chars("&HFFFF"), -1.0, 0},
-                    value_case{"rounded_twice", chars("0.00012262364528365032"), 0.00012262364528365033, 0},
-                    value_case{"beyond_the_extended_range", chars("1E5000"), 1.7014118346046923e38, 0},
+                    value_case{"hexadecimal", typed("&HFFFF"), -1.0, 0},
+                    value_case{"rounded_twice", typed("0.00012262364528365032"), 0.00012262364528365033, 0},
+                    value_case{"beyond_the_extended_range", typed("1E5000"), 1.7014118346046923e38, 0},
                     value_case{"key_without_character_first", {keys::f1, {'5', 0}}, 0.0, 0},
-                    value_case{"too_large_for_a_double", chars("1E400"), HUGE_VAL, 6}),
+                    value_case{"too_large_for_a_double", typed("1E400"), HUGE_VAL, 6}),
     [](const testing::TestParamInfo<value_case>& param) { return param.param.name; });
 
 TEST(input, an_entry_too_large_for_a_double_is_raised_by_the_check_after_the_store) {
