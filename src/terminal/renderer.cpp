@@ -93,6 +93,24 @@ void renderer::move_to(std::string& out, int row, int column) {
     at_ = target;
 }
 
+bool renderer::bridge_gap(std::string& out, int row, int column) {
+    if (!at_ || !attribute_ || at_->row != row || at_->column >= column) return false;
+    // Rewriting a few unchanged cells in the attribute in force is shorter
+    // than addressing the cursor past them.
+    constexpr std::size_t cheapest_move = 6;  // ESC [ r ; c H
+    std::string gap;
+    const auto& cells = shown_[static_cast<std::size_t>(row - 1)];
+    for (int c = at_->column; c < column; ++c) {
+        const console::cell& unchanged = cells[static_cast<std::size_t>(c - 1)];
+        if (unchanged.attribute != *attribute_) return false;
+        gap += glyph_text(unchanged.code, style_.glyphs);
+        if (gap.size() >= cheapest_move) return false;
+    }
+    out += gap;
+    at_ = console::screen_position{row, column};
+    return true;
+}
+
 void renderer::set_attribute(std::string& out, std::uint8_t attribute) {
     if (attribute_ == attribute) return;
     const auto fg = console::foreground_of(attribute);
@@ -181,7 +199,7 @@ std::string renderer::present(const console::grid& cells, console::cursor_view c
             const console::cell& cell = cells[row_index][column_index];
             if (!full && cell == shown_[row_index][column_index]) continue;
             hide_cursor(out);
-            move_to(out, r + 1, c + 1);
+            if (!bridge_gap(out, r + 1, c + 1)) move_to(out, r + 1, c + 1);
             set_attribute(out, cell.attribute);
             out += glyph_text(cell.code, style_.glyphs);
             shown_[row_index][column_index] = cell;

@@ -71,6 +71,7 @@ private:
     void repaint_prefix(std::string& out);
     void present_notice(std::string& out);
     void move_to(std::string& out, int row, int column);
+    bool bridge_gap(std::string& out, int row, int column);
     void set_attribute(std::string& out, std::uint8_t attribute);
     void hide_cursor(std::string& out);
     int visible_rows() const;

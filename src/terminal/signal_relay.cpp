@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -125,10 +126,13 @@ pending_signals signal_relay::take() {
 
 void signal_relay::set_restore_bytes(std::string_view bytes) {
     const int next = 1 - state.current.load();
-    const auto slot = static_cast<std::size_t>(next);
-    const std::size_t size = bytes.size() < restore_capacity ? bytes.size() : restore_capacity;
-    std::memcpy(state.bytes[slot].data(), bytes.data(), size);
-    state.sizes[slot] = size;
+    auto& slot = state.bytes[static_cast<std::size_t>(next)];
+    // A fatal signal can cut a control sequence in the middle of a write:
+    // CAN ends it before the restore begins.
+    slot[0] = '\x18';
+    const std::size_t size = std::min(bytes.size(), restore_capacity - 1);
+    std::memcpy(slot.data() + 1, bytes.data(), size);
+    state.sizes[static_cast<std::size_t>(next)] = size + 1;
     state.current.store(next);
 }
 

@@ -190,6 +190,18 @@ TEST(renderer, separate_runs_addressed_each) {
     f.expect_shows(g);
 }
 
+TEST(renderer, short_gap_of_unchanged_cells_rewritten_instead_of_addressed) {
+    screen_fixture f;
+    grid g{};
+    f.present(g);
+    g[2][10].code = 'a';
+    g[2][13].code = 'b';  // two unchanged blanks between
+    g[2][30].code = 'c';  // too far: addressed
+    const std::string bytes = f.present(g);
+    EXPECT_EQ(cursor_moves(bytes), 2);
+    f.expect_shows(g);
+}
+
 TEST(renderer, attribute_sent_only_where_it_changes) {
     screen_fixture f;
     grid g{};

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "support/pty_session.hpp"
@@ -125,6 +127,32 @@ TEST(terminal_restore, keys_typed_ahead_arrive_in_order) {
     EXPECT_TRUE(s->wait_for_text("TYPED 12<0,75><130,0><0,72><0,48>3")) << s->screen().row_text(3);
 }
 
+// Ticks of processor time the program has used, from /proc.
+long cpu_ticks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) utime = std::stol(field);
+        if (i == 15) stime = std::stol(field);
+    }
+    return utime + stime;
+}
+
+TEST(terminal_restore, waiting_for_a_key_does_not_spin) {
+    auto s = start_driver();
+    for (const char* pending : {"", "\x1b"}) {  // idle, and after a lone Esc resolved
+        s->send(pending);
+        s->settle(100ms);
+        const long before = cpu_ticks(s->pid());
+        s->settle(300ms);
+        EXPECT_LE(cpu_ticks(s->pid()) - before, 3) << "busy while waiting";
+    }
+}
+
 TEST(terminal_restore, lone_escape_delivered_after_a_short_wait) {
     auto s = start_driver();
     s->send("\x1b");
@@ -164,8 +192,11 @@ TEST(terminal_restore, resize_repaints_and_small_terminal_shows_notice) {
     ASSERT_TRUE(s->wait_for(shows_driver));
     EXPECT_TRUE(s->wait_for_text("TYPED k"));
     EXPECT_EQ(s->screen().scrolled_lines(), 0);
+    s->settle();
+    const std::size_t before = s->output().size();
     s->resize(30, 100);
-    ASSERT_TRUE(s->wait_for([](const auto& v) { return v.text(25, 80) == "#"; }));
+    ASSERT_TRUE(s->wait_for([&](const auto&) { return s->output().size() - before > 2000; })) << "a full repaint";
+    EXPECT_EQ(s->screen().text(25, 80), "#");
     s->send("q");
     EXPECT_EQ(s->wait_exit(), exited_with(0));
 }
