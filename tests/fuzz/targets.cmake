@@ -3,5 +3,4 @@
 set(partialshift_fuzz_targets
   number_scan  console
   field_format console
-  key_decoder  terminal
   screen       console)
