@@ -1,1 +1,240 @@
-// (to be written)
+// The calculator on the in-memory platform: what each cycle leaves on the
+// screen, cell by cell and colour by colour.
+#include "calculator/run_calculator.hpp"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "support/fake_platform.hpp"
+
+namespace calculator {
+namespace {
+
+using test_support::fake_platform;
+namespace keys = test_support::keys;
+
+constexpr std::uint8_t normal = 0x07;  // light grey on black
+constexpr std::uint8_t blue = 0x17;    // light grey on blue
+constexpr std::uint8_t red = 0x47;     // light grey on red
+
+// Runs the calculator over the typed entries until the keys run out or it ends.
+class calculator_session : public testing::Test {
+protected:
+    void enter(std::string_view entry) {
+        io.type(entry);
+        io.press(keys::enter);
+    }
+
+    void run() {
+        console::console rt(io);
+        try {
+            run_calculator(rt);
+        } catch (const test_support::keys_exhausted&) {
+        } catch (const test_support::program_ended&) {
+        }
+    }
+
+    [[nodiscard]] const console::cell& at(int row, int column) const {
+        return io.last().cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+    }
+    // Columns first..last of a row of the last screen.
+    [[nodiscard]] std::string text(int row, int first, int last) const {
+        return io.row_text(row).substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
+    }
+    [[nodiscard]] bool all_attributes(int row, int first, int last, std::uint8_t attribute) const {
+        for (int c = first; c <= last; ++c)
+            if (at(row, c).attribute != attribute) return false;
+        return true;
+    }
+    // The text and colour of the table value of harmonic h.
+    [[nodiscard]] std::string value_of(int h) const {
+        return text(8 + (h - 1) % 16, 12 + 18 * ((h - 1) / 16), 17 + 18 * ((h - 1) / 16));
+    }
+    [[nodiscard]] std::uint8_t colour_of(int h) const {
+        return at(8 + (h - 1) % 16, 12 + 18 * ((h - 1) / 16)).attribute;
+    }
+    [[nodiscard]] std::vector<int> red_cells() const {
+        std::vector<int> reds;
+        for (int h = 1; h <= 63; ++h)
+            if (colour_of(h) == red) reds.push_back(h);
+        return reds;
+    }
+
+    fake_platform io;
+};
+
+TEST_F(calculator_session, start_screen_shows_title_hints_and_prompt) {
+    run();
+    EXPECT_EQ(text(1, 21, 57), title_text);
+    EXPECT_TRUE(all_attributes(1, 21, 57, blue));
+    EXPECT_EQ(at(1, 20).attribute, normal);
+    EXPECT_EQ(at(1, 58).attribute, normal);
+    EXPECT_EQ(text(3, 21, 77), "          " + std::string(prompt_text) + "              (Range: 0.25 - 31.99)");
+    EXPECT_EQ(text(4, 21, 72), std::string(quit_text));
+    for (int row = 5; row <= 25; ++row) EXPECT_EQ(io.row_text(row), std::string(80, ' ')) << row;
+    EXPECT_EQ(io.last().cursor, (console::cursor_view{{3, 43}, true}));
+}
+
+TEST(table_row_text, numbers_end_in_columns_9_27_45_and_63) {
+    EXPECT_EQ(table_row_text(1), "        1                17                33                49           ");
+    EXPECT_EQ(table_row_text(16), "       16                32                48           ");
+    for (int k = 1; k <= 15; ++k) EXPECT_EQ(table_row_text(k).size(), 74U);
+}
+
+struct accepted_entry {
+    std::string_view entry;
+    std::string_view calc_harm;
+    std::string_view base_harm;
+    std::string_view transpose;
+    std::string_view detune;
+    int highlighted;
+};
+
+class accepted_entries : public calculator_session, public testing::WithParamInterface<accepted_entry> {};
+
+TEST_P(accepted_entries, draw_panel_table_and_one_red_cell) {
+    const accepted_entry& e = GetParam();
+    enter(e.entry);
+    run();
+
+    EXPECT_EQ(text(5, 2, 21), " Calc. Harm.:" + std::string(e.calc_harm) + " ");
+    EXPECT_TRUE(all_attributes(5, 2, 21, red));
+    EXPECT_EQ(at(5, 22).attribute, normal);
+    EXPECT_EQ(text(5, 23, 42), " Based on Harm.: " + std::string(e.base_harm) + " ");
+    EXPECT_EQ(text(5, 40, 41), e.base_harm);
+    EXPECT_EQ(text(5, 56, 58), e.transpose);
+    EXPECT_EQ(text(5, 70, 72), e.detune);
+    EXPECT_EQ(text(5, 44, 55), " Transpose: ");
+    EXPECT_EQ(text(5, 61, 69), " Detune: ");
+    EXPECT_TRUE(all_attributes(5, 23, 42, blue));
+    EXPECT_TRUE(all_attributes(5, 44, 59, blue));
+    EXPECT_TRUE(all_attributes(5, 61, 73, blue));
+    for (int untouched : {1, 22, 43, 60, 74}) EXPECT_EQ(at(5, untouched).attribute, normal) << untouched;
+
+    EXPECT_EQ(text(7, 1, 70), table_header_text);
+    for (int k = 1; k <= 16; ++k) EXPECT_EQ(text(7 + k, 1, 9), table_row_text(k).substr(0, 9));
+    EXPECT_EQ(red_cells(), std::vector<int>{e.highlighted});
+    EXPECT_EQ(value_of(e.highlighted), e.calc_harm);
+    EXPECT_EQ(text(3, 43, 56), std::string(14, ' '));  // the entry is wiped at the next prompt
+    EXPECT_EQ(io.last().cursor, (console::cursor_view{{3, 43}, true}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    worked_examples, accepted_entries,
+    testing::Values(accepted_entry{"1.5", "  1.50", " 1", " +7", " +2", 1},
+                    accepted_entry{"3", "  3.00", " 2", " +7", " +2", 2},
+                    accepted_entry{"2.7", "  2.70", " 2", " +5", "+24", 2},
+                    accepted_entry{"0.25", "  0.25", " 1", "-24", " +0", 1},
+                    accepted_entry{"0.75", "  0.75", " 1", " -5", " +2", 1},
+                    accepted_entry{"5", "  5.00", " 4", " +4", "-18", 4},
+                    accepted_entry{"31.99", " 31.99", "16", "+12", " -1", 16},
+                    accepted_entry{"31.999", " 32.00", "16", "+12", " -1", 16},
+                    accepted_entry{"16", " 16.00", "16", " +0", " +0", 16}));
+
+TEST_F(calculator_session, table_values_after_2_7) {
+    enter("2.7");
+    run();
+    EXPECT_EQ(value_of(1), "  1.35");
+    EXPECT_EQ(value_of(3), "  4.05");
+    EXPECT_EQ(value_of(30), " 40.50");
+    EXPECT_EQ(value_of(63), " 85.05");
+    EXPECT_EQ(text(23, 64, 74), std::string(11, ' '));  // no harmonic 64
+}
+
+TEST_F(calculator_session, largest_values_still_fit_their_field) {
+    enter("31.99");
+    run();
+    EXPECT_EQ(value_of(63), "125.96");
+    enter("31.999");
+    run();
+}
+
+TEST_F(calculator_session, a_new_entry_moves_the_highlight) {
+    enter("1.5");
+    enter("5");
+    run();
+    EXPECT_EQ(red_cells(), std::vector<int>{4});
+    EXPECT_EQ(value_of(1), "  1.25");
+}
+
+TEST_F(calculator_session, rejected_entries_redraw_only_the_prompt_rows) {
+    enter("2.7");
+    io.press(keys::f1);  // something to wait on: the screen after 2.7 is shown
+    io.press(keys::backspace);
+    run();
+    const console::grid after_accept = io.last().cells;
+
+    fake_platform second;
+    for (std::string_view entry : {"2.7", "40", "0.2499", "-3", "32"}) {
+        second.type(entry);
+        second.press(keys::enter);
+    }
+    console::console rt(second);
+    try {
+        run_calculator(rt);
+    } catch (const test_support::keys_exhausted&) {
+    }
+    const console::grid& after_rejects = second.last().cells;
+    for (int row = 1; row <= 25; ++row) {
+        if (row == 3 || row == 4) continue;
+        EXPECT_EQ(after_rejects[static_cast<std::size_t>(row - 1)], after_accept[static_cast<std::size_t>(row - 1)]) << row;
+    }
+}
+
+TEST_F(calculator_session, rejected_entry_before_any_accepted_leaves_rows_5_to_23_empty) {
+    enter("0.2");
+    run();
+    for (int row = 5; row <= 23; ++row) EXPECT_EQ(io.row_text(row), std::string(80, ' ')) << row;
+}
+
+TEST_F(calculator_session, long_entry_wraps_and_stays_past_the_prompt_rows) {
+    const std::string entry = "2.7" + std::string(40, 'x');  // 43 characters from column 43
+    enter(entry);
+    run();
+    // Columns 78-80 of row 3 and 1-5 of row 4 lie outside the redrawn hint
+    // lines, so the echo stays there.
+    EXPECT_EQ(text(3, 43, 80), std::string(14, ' ') + "(Range: 0.25 - 31.99)xxx");
+    EXPECT_EQ(text(4, 1, 5), "xxxxx");
+    EXPECT_EQ(red_cells(), std::vector<int>{2});
+}
+
+struct quitting_entry {
+    std::string_view entry;
+};
+
+class quitting_entries : public calculator_session, public testing::WithParamInterface<std::string_view> {};
+
+TEST_P(quitting_entries, clear_the_screen_and_end_with_status_0) {
+    enter("2.7");
+    enter(GetParam());
+    run();
+    EXPECT_EQ(io.end_status(), 0);
+    for (int row = 1; row <= 25; ++row) {
+        EXPECT_EQ(io.row_text(row), std::string(80, ' ')) << row;
+        EXPECT_TRUE(all_attributes(row, 1, 80, normal)) << row;
+    }
+    EXPECT_EQ(io.last().cursor.position, (console::screen_position{1, 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(zero_readings, quitting_entries,
+                         testing::Values("", "0", "-0", "   ", "abc", "-", "&H10000", "0E5000"));
+
+TEST_F(calculator_session, an_entry_too_large_for_a_double_reports_error_6) {
+    enter("2.7");
+    enter("1E400");
+    run();
+    EXPECT_EQ(io.end_status(), 0);
+    // The entry's new line left the cursor on row 4; the report starts a row
+    // lower, over the panel, in light grey on black, with no line end after it.
+    std::smatch report;
+    const std::string row5 = io.row_text(5);
+    ASSERT_TRUE(std::regex_search(row5, report, std::regex("^Error 6 at pgm-ctr: [1-9][0-9]*"))) << row5;
+    const int length = static_cast<int>(report.length());
+    EXPECT_TRUE(all_attributes(5, 1, length, normal));
+    EXPECT_EQ(io.last().cursor.position, (console::screen_position{5, length + 1}));
+}
+
+}  // namespace
+}  // namespace calculator
