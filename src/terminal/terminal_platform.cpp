@@ -80,7 +80,7 @@ void terminal_platform::give_back() {
 }
 
 void terminal_platform::send(std::string_view bytes) {
-    if (!write_all(out_, bytes)) terminal_gone("the terminal is gone");
+    if (!write_all(out_, bytes)) terminal_gone("the terminal has gone: it takes no more output");
 }
 
 void terminal_platform::terminal_gone(std::string_view why) {
@@ -136,7 +136,7 @@ void terminal_platform::pump(int timeout_ms) {
             decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n)));
             escape_deadline_ = clock::now() + std::chrono::milliseconds(key_decoder::escape_wait_ms);
         } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-            terminal_gone("end of input: the terminal is closed");
+            terminal_gone("end of input: the terminal has gone");
         }
     }
 }
