@@ -1,1 +1,249 @@
-// (to be written)
+// The real partialshift on an 80x25 pseudo-terminal, its screen read through a
+// real terminal emulator: what a player sees.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/pty_session.hpp"
+#include "support/vterm_screen.hpp"
+
+namespace {
+
+using test_support::pty_session;
+using test_support::rgb;
+using test_support::vterm_screen;
+using namespace std::chrono_literals;
+
+constexpr rgb black{0x00, 0x00, 0x00};
+constexpr rgb blue{0x00, 0x00, 0xAA};
+constexpr rgb red{0xAA, 0x00, 0x00};
+constexpr rgb light_grey{0xAA, 0xAA, 0xAA};
+
+// Columns first..last of a row as a player reads them.
+std::string text(const vterm_screen& s, int row, int first, int last) {
+    std::string out;
+    for (int c = first; c <= last; ++c) {
+        const std::string t = s.text(row, c);
+        out += t.empty() ? " " : t;
+    }
+    return out;
+}
+
+bool background_is(const vterm_screen& s, int row, int first, int last, rgb colour) {
+    for (int c = first; c <= last; ++c) {
+        const test_support::screen_cell cell = s.cell(row, c);
+        if (cell.default_bg || cell.bg != colour || cell.fg != light_grey) return false;
+    }
+    return true;
+}
+
+int value_row(int h) { return 8 + (h - 1) % 16; }
+int value_column(int h) { return 12 + 18 * ((h - 1) / 16); }
+std::string value_of(const vterm_screen& s, int h) {
+    return text(s, value_row(h), value_column(h), value_column(h) + 5);
+}
+std::vector<int> red_cells(const vterm_screen& s) {
+    std::vector<int> reds;
+    for (int h = 1; h <= 63; ++h)
+        if (s.cell(value_row(h), value_column(h)).bg == red) reds.push_back(h);
+    return reds;
+}
+
+class player : public testing::Test {
+protected:
+    player() : session(PARTIALSHIFT_EXE, {}, {.rows = 25, .columns = 80, .environment = {"LANG=C.UTF-8", "LC_ALL"}}) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(session.wait_for_text("Calculate:"));
+        session.settle();
+    }
+
+    // Types an entry and Enter, and waits until the prompt is back.
+    void enter(std::string_view entry) {
+        session.send(std::string(entry) + "\r");
+        session.settle(150ms);
+    }
+
+    const vterm_screen& screen() const { return session.screen(); }
+
+    pty_session session;
+};
+
+TEST_F(player, sees_title_hints_and_prompt_at_start) {
+    EXPECT_EQ(text(screen(), 1, 21, 57), " ORVEX Q7200 Partialverschiebung 0.3 ");
+    EXPECT_TRUE(background_is(screen(), 1, 21, 57, blue));
+    EXPECT_TRUE(background_is(screen(), 1, 1, 20, black));
+    EXPECT_EQ(text(screen(), 3, 31, 42), " Calculate: ");
+    EXPECT_EQ(text(screen(), 3, 57, 77), "(Range: 0.25 - 31.99)");
+    EXPECT_EQ(text(screen(), 4, 57, 72), "(No Value: Quit)");
+    EXPECT_TRUE(background_is(screen(), 3, 1, 80, black));
+    EXPECT_EQ(screen().cursor(), (console::screen_position{3, 43}));
+    EXPECT_TRUE(screen().cursor_visible());
+    for (int row = 5; row <= 25; ++row) EXPECT_EQ(screen().row_text(row), "") << row;
+}
+
+struct expected_panel {
+    std::string_view entry;
+    std::string_view calc_harm;
+    std::string_view base_harm;
+    std::string_view transpose;
+    std::string_view detune;
+    int highlighted;
+};
+
+class accepted_entry : public player, public testing::WithParamInterface<expected_panel> {};
+
+TEST_P(accepted_entry, shows_panel_table_and_one_red_cell) {
+    const expected_panel& e = GetParam();
+    enter(e.entry);
+    const vterm_screen& s = screen();
+    EXPECT_EQ(text(s, 5, 2, 21), " Calc. Harm.:" + std::string(e.calc_harm) + " ");
+    EXPECT_TRUE(background_is(s, 5, 2, 21, red));
+    EXPECT_EQ(text(s, 5, 23, 42), " Based on Harm.: " + std::string(e.base_harm) + " ");
+    EXPECT_EQ(text(s, 5, 44, 59), " Transpose: " + std::string(e.transpose) + " ");
+    EXPECT_EQ(text(s, 5, 61, 73), " Detune: " + std::string(e.detune) + " ");
+    EXPECT_TRUE(background_is(s, 5, 23, 42, blue));
+    EXPECT_TRUE(background_is(s, 5, 44, 59, blue));
+    EXPECT_TRUE(background_is(s, 5, 61, 73, blue));
+    EXPECT_TRUE(background_is(s, 5, 43, 43, black));
+    EXPECT_EQ(s.row_text(7), "      Harm.  New        Harm.  New        Harm.  New        Harm.  New");
+    EXPECT_EQ(red_cells(s), std::vector<int>{e.highlighted});
+    EXPECT_EQ(value_of(s, e.highlighted), e.calc_harm);
+    EXPECT_EQ(s.cursor(), (console::screen_position{3, 43}));
+    EXPECT_TRUE(s.cursor_visible());
+    EXPECT_EQ(text(s, 3, 43, 56), std::string(14, ' '));
+}
+
+INSTANTIATE_TEST_SUITE_P(worked_examples, accepted_entry,
+                         testing::Values(expected_panel{"1.5", "  1.50", " 1", " +7", " +2", 1},
+                                         expected_panel{"3", "  3.00", " 2", " +7", " +2", 2},
+                                         expected_panel{"2.7", "  2.70", " 2", " +5", "+24", 2},
+                                         expected_panel{"0.25", "  0.25", " 1", "-24", " +0", 1},
+                                         expected_panel{"0.75", "  0.75", " 1", " -5", " +2", 1},
+                                         expected_panel{"5", "  5.00", " 4", " +4", "-18", 4},
+                                         expected_panel{"31.99", " 31.99", "16", "+12", " -1", 16}));
+
+TEST_F(player, reads_the_table_after_2_7) {
+    enter("2.7");
+    EXPECT_EQ(screen().row_text(8), "        1    1.35        17   22.95        33   44.55        49   66.15");
+    EXPECT_EQ(value_of(screen(), 3), "  4.05");
+    EXPECT_EQ(value_of(screen(), 30), " 40.50");
+    EXPECT_EQ(value_of(screen(), 63), " 85.05");
+    EXPECT_EQ(screen().row_text(23), "       16   21.60        32   43.20        48   64.80");
+    EXPECT_TRUE(background_is(screen(), 8, 12, 17, black));
+}
+
+TEST_F(player, sees_only_the_new_highlight_after_a_second_entry) {
+    enter("1.5");
+    enter("5");
+    EXPECT_EQ(red_cells(screen()), std::vector<int>{4});
+    EXPECT_EQ(value_of(screen(), 1), "  1.25");
+}
+
+TEST_F(player, keeps_the_last_result_after_a_rejected_entry) {
+    enter("2.7");
+    std::vector<std::string> before;
+    for (int row = 5; row <= 23; ++row) before.push_back(screen().row_text(row));
+    enter("40");
+    for (int row = 5; row <= 23; ++row) EXPECT_EQ(screen().row_text(row), before[static_cast<std::size_t>(row - 5)]) << row;
+    EXPECT_EQ(red_cells(screen()), std::vector<int>{2});
+    EXPECT_EQ(screen().cursor(), (console::screen_position{3, 43}));
+}
+
+TEST_F(player, sees_a_long_entry_wrap_onto_the_next_row) {
+    session.send("12345678901234567890123456789012345678ABCDE");
+    session.settle();
+    EXPECT_EQ(text(screen(), 3, 43, 80), "12345678901234567890123456789012345678");
+    EXPECT_EQ(text(screen(), 4, 1, 5), "ABCDE");
+    EXPECT_EQ(screen().cursor(), (console::screen_position{4, 6}));
+    session.send("\x7f");  // Backspace
+    session.settle();
+    EXPECT_EQ(text(screen(), 4, 1, 5), "ABCD ");
+    EXPECT_EQ(screen().cursor(), (console::screen_position{4, 5}));
+}
+
+TEST_F(player, edits_with_backspace_and_esc) {
+    session.send("12.5\x1b");
+    session.settle(200ms);  // a lone Esc is told from a sequence by a short wait
+    EXPECT_EQ(text(screen(), 3, 43, 46), "    ");
+    EXPECT_EQ(screen().cursor(), (console::screen_position{3, 43}));
+    enter("2.77\x7f");
+    EXPECT_EQ(text(screen(), 5, 15, 20), "  2.70");
+}
+
+TEST_F(player, quits_on_an_empty_entry_and_leaves_the_terminal_as_it_was) {
+    enter("2.7");
+    session.send("\r");
+    const auto end = session.wait_exit();
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(*end, test_support::exited_with(0)) << test_support::describe(*end);
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(screen().row_text(row), "") << row;
+    EXPECT_TRUE(background_is(screen(), 12, 1, 80, black));
+    EXPECT_EQ(screen().cursor(), (console::screen_position{1, 1}));
+    EXPECT_TRUE(screen().cursor_visible());
+    EXPECT_TRUE(test_support::same_settings(session.settings(), session.initial_settings()));
+}
+
+TEST_F(player, sees_error_6_for_a_number_too_large_and_the_report_stays) {
+    enter("1E400");
+    const auto end = session.wait_exit();
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(*end, test_support::exited_with(0)) << test_support::describe(*end);
+    // The entry ended on row 3, its new line took the cursor to row 4, and the
+    // report's own new line to row 5.
+    const std::string report = screen().row_text(5);
+    EXPECT_TRUE(std::regex_match(report, std::regex("Error 6 at pgm-ctr: [1-9][0-9]*"))) << report;
+    EXPECT_EQ(screen().cursor(), (console::screen_position{5, static_cast<int>(report.size()) + 1}));
+    EXPECT_TRUE(screen().cursor_visible());
+    EXPECT_EQ(text(screen(), 3, 31, 47), " Calculate: 1E400");
+    EXPECT_TRUE(test_support::same_settings(session.settings(), session.initial_settings()));
+}
+
+// Running the program as a command, with its output captured.
+struct command_result {
+    int status;
+    std::string out;
+};
+
+command_result run_command(const std::string& arguments) {
+    const std::string command = std::string(PARTIALSHIFT_EXE) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return {-1, ""};
+    std::string out;
+    char buffer[512];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(command_line, help_and_version_print_to_standard_output_and_exit_0) {
+    const command_result help = run_command("--help </dev/null");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage: partialshift"), std::string::npos) << help.out;
+    const command_result version = run_command("--version </dev/null");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "partialshift 0.3.0\n");
+}
+
+TEST(command_line, an_unknown_argument_is_one_line_and_status_2) {
+    const command_result r = run_command("--colour </dev/null");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "partialshift: unknown argument '--colour' (try --help)\n");
+}
+
+TEST(command_line, without_a_terminal_it_says_so_and_exits_2) {
+    const command_result r = run_command("</dev/null");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    EXPECT_EQ(r.out.rfind("partialshift: ", 0), 0U) << r.out;
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << "it wrote escape sequences";
+}
+
+}  // namespace
