@@ -3,4 +3,5 @@
 set(partialshift_fuzz_targets
   number_scan  console
   field_format console
+  key_decoder  terminal
   screen       console)
