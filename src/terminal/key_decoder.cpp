@@ -56,6 +56,17 @@ std::optional<named> final_letter_key(char final) {
     }
 }
 
+// rxvt's Shift+arrows (CSI a..d) and Ctrl+arrows (SS3 a..d).
+std::optional<named> rxvt_arrow(char final) {
+    switch (final) {
+        case 'a': return named::up;
+        case 'b': return named::down;
+        case 'c': return named::right;
+        case 'd': return named::left;
+        default: return std::nullopt;
+    }
+}
+
 // The VT form: CSI number ~.
 std::optional<named> tilde_key(int number) {
     switch (number) {
@@ -188,6 +199,8 @@ std::size_t key_decoder::decode_escape(bool complete) {
         const char final = pending_[2];
         if (auto k = final_letter_key(final)) {
             emit(0, scan_with_modifier(*k, 1));
+        } else if (auto ctrl = rxvt_arrow(final)) {
+            emit(0, scan_with_modifier(*ctrl, 5));
         } else if (final == 'M') {
             emit(13);
         } else if (final >= 'j' && final <= 'y') {
@@ -248,15 +261,17 @@ std::size_t key_decoder::decode_csi(bool complete) {
         return i + 1;
     }
     std::optional<named> k;
+    int modifier = plain && parameters->size() >= 2 ? (*parameters)[1] : 1;
     if (plain && final == '~') {
         k = tilde_key((*parameters)[0]);
     } else if (plain && final == 'Z') {
         emit(0, 15);  // Shift+Tab
         return i + 1;
+    } else if (plain && (k = rxvt_arrow(final))) {
+        modifier = 2;
     } else if (plain) {
         k = final_letter_key(final);
     }
-    const int modifier = plain && parameters->size() >= 2 ? (*parameters)[1] : 1;
     emit(0, k ? scan_with_modifier(*k, modifier) : 0);
     return i + 1;
 }

@@ -32,7 +32,7 @@ public:
     int wake_fd() const;
     pending_signals take();
 
-    // The bytes that give the terminal back (at most 120); kept for the
+    // The bytes that give the terminal back (at most 119); kept for the
     // fatal signal handlers.
     void set_restore_bytes(std::string_view bytes);
 

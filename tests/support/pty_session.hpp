@@ -89,6 +89,9 @@ public:
     // The terminal's settings now, and as they were when the program started.
     termios settings() const;
     const termios& initial_settings() const { return initial_; }
+    // The terminal's controlling side, for what the helpers above do not
+    // cover (such as setting the terminal's settings as a shell would).
+    int master_fd() const { return master_; }
 
 private:
     // Reads what is there within timeout; false when nothing came.

@@ -84,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {scan(59), scan(60), scan(61), scan(62), scan(63)}},
         decode_case{"modified_keys", "\x1b[1;2D\x1b[1;5D\x1b[1;3D\x1b[5;5~\x1b[1;2P\x1b[24;3~",
                     {scan(75), scan(115), scan(155), scan(132), scan(84), scan(140)}},
+        decode_case{"rxvt_modified_arrows", "\x1b[d\x1bOd\x1bOc\x1b[a", {scan(75), scan(115), scan(116), scan(72)}},
         decode_case{"alt_letters_and_digits", "\x1b" "a\x1bQ\x1bm\x1b" "1\x1b" "0",
                     {scan(30), scan(16), scan(50), scan(120), scan(129)}},
         decode_case{"lone_escape", "\x1b", {ch(27)}, true},

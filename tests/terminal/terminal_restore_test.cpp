@@ -73,6 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
                     end_case{"sigint_from_outside", "", SIGINT, killed_by(SIGINT)},
                     end_case{"sigquit_from_outside", "", SIGQUIT, killed_by(SIGQUIT)},
                     end_case{"segmentation_fault", "s", 0, killed_by(SIGSEGV)},
+                    end_case{"sigbus_from_outside", "", SIGBUS, killed_by(SIGBUS)},
+                    end_case{"sigfpe_from_outside", "", SIGFPE, killed_by(SIGFPE)},
+                    end_case{"sigill_from_outside", "", SIGILL, killed_by(SIGILL)},
                     end_case{"abort", "a", 0, killed_by(SIGABRT)}),
     [](const testing::TestParamInfo<end_case>& param) { return std::string(param.param.name); });
 
@@ -108,6 +111,22 @@ TEST(terminal_restore, stop_gives_back_and_continue_takes_again_with_full_repain
     EXPECT_FALSE(test_support::same_settings(s->settings(), s->initial_settings()));
     s->send("b");
     EXPECT_TRUE(s->wait_for_text("TYPED b"));
+    s->send("q");
+    EXPECT_EQ(s->wait_exit(), exited_with(0));
+    expect_given_back(*s);
+}
+
+TEST(terminal_restore, continue_after_a_stop_from_outside_takes_the_terminal_again) {
+    auto s = start_driver();
+    s->signal(SIGSTOP);
+    ASSERT_TRUE(s->wait_stopped());
+    // The shell puts its own settings back while the program is stopped.
+    const termios shell = s->initial_settings();
+    ASSERT_EQ(tcsetattr(s->master_fd(), TCSANOW, &shell), 0);
+    s->screen().feed("\x1b[0m\x1b[2J");
+    s->signal(SIGCONT);
+    ASSERT_TRUE(s->wait_for(shows_driver));
+    EXPECT_FALSE(test_support::same_settings(s->settings(), s->initial_settings()));
     s->send("q");
     EXPECT_EQ(s->wait_exit(), exited_with(0));
     expect_given_back(*s);
@@ -199,6 +218,32 @@ TEST(terminal_restore, resize_repaints_and_small_terminal_shows_notice) {
     EXPECT_EQ(s->screen().text(25, 80), "#");
     s->send("q");
     EXPECT_EQ(s->wait_exit(), exited_with(0));
+}
+
+TEST(terminal_restore, row_25_left_out_on_a_24_row_terminal) {
+    test_support::pty_options options;
+    options.rows = 24;
+    auto s = start_driver(options);
+    s->settle();
+    EXPECT_EQ(s->screen().scrolled_lines(), 0);
+    EXPECT_EQ(s->screen().row_text(1).substr(0, 5), "START");
+    EXPECT_EQ(s->screen().row_text(24), "");
+    s->send("q");
+    EXPECT_EQ(s->wait_exit(), exited_with(0));
+}
+
+TEST(terminal_restore, colours_follow_colorterm) {
+    for (const bool true_colour : {false, true}) {
+        test_support::pty_options options;
+        options.environment = {true_colour ? "COLORTERM=truecolor" : "COLORTERM"};
+        auto s = start_driver(options);
+        s->settle();
+        const auto cell = s->screen().cell(1, 1);  // white on blue
+        EXPECT_EQ(cell.fg, (test_support::rgb{0xFF, 0xFF, 0xFF}));
+        EXPECT_EQ(cell.bg, (test_support::rgb{0x00, 0x00, 0xAA}));
+        EXPECT_EQ(cell.indexed_fg, !true_colour);
+        EXPECT_EQ(cell.indexed_bg, !true_colour);
+    }
 }
 
 TEST(terminal_restore, glyphs_follow_the_locale) {
