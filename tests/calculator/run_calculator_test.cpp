@@ -83,6 +83,13 @@ TEST(table_row_text, numbers_end_in_columns_9_27_45_and_63) {
     for (int k = 1; k <= 15; ++k) EXPECT_EQ(table_row_text(k).size(), 74U);
 }
 
+// "31.99" -> "entry_31_99", for readable test names.
+std::string entry_name(std::string_view entry) {
+    std::string name = "entry_";
+    for (const char c : entry) name += (c == '.' || c == '-') ? '_' : c;
+    return name;
+}
+
 struct accepted_entry {
     std::string_view entry;
     std::string_view calc_harm;
@@ -131,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                     accepted_entry{"5", "  5.00", " 4", " +4", "-18", 4},
                     accepted_entry{"31.99", " 31.99", "16", "+12", " -1", 16},
                     accepted_entry{"31.999", " 32.00", "16", "+12", " -1", 16},
-                    accepted_entry{"16", " 16.00", "16", " +0", " +0", 16}));
+                    accepted_entry{"16", " 16.00", "16", " +0", " +0", 16}),
+                         [](const testing::TestParamInfo<accepted_entry>& info) { return entry_name(info.param.entry); });
 
 TEST_F(calculator_session, table_values_after_2_7) {
     enter("2.7");

@@ -4,6 +4,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace calculator {
@@ -45,7 +46,13 @@ INSTANTIATE_TEST_SUITE_P(
                     expected_shift{6.17, 4, 1.5425, 8, -63},    // a first detune of 63 carries
                     expected_shift{0.26, 1, 0.26, -23, -41},
                     expected_shift{31.99, 16, 1.999375, 12, -1},
-                    expected_shift{1.414213562, 1, 1.414213562, 6, -1}));
+                    expected_shift{1.414213562, 1, 1.414213562, 6, -1}),
+    [](const testing::TestParamInfo<expected_shift>& info) {
+        std::string name = "entry_" + std::to_string(info.param.entry);
+        for (char& c : name)
+            if (c == '.') c = '_';
+        return name + "_" + std::to_string(info.index);
+    });
 
 TEST(transposition, cents_rest_of_worked_examples) {
     EXPECT_NEAR(compute_transposition(2.7).cents_rest, 19.5513, 1e-4);

@@ -88,6 +88,13 @@ TEST_F(player, sees_title_hints_and_prompt_at_start) {
     for (int row = 5; row <= 25; ++row) EXPECT_EQ(screen().row_text(row), "") << row;
 }
 
+// "31.99" -> "entry_31_99", for readable test names.
+std::string entry_name(std::string_view entry) {
+    std::string name = "entry_";
+    for (const char c : entry) name += (c == '.' || c == '-') ? '_' : c;
+    return name;
+}
+
 struct expected_panel {
     std::string_view entry;
     std::string_view calc_harm;
@@ -127,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(worked_examples, accepted_entry,
                                          expected_panel{"0.25", "  0.25", " 1", "-24", " +0", 1},
                                          expected_panel{"0.75", "  0.75", " 1", " -5", " +2", 1},
                                          expected_panel{"5", "  5.00", " 4", " +4", "-18", 4},
-                                         expected_panel{"31.99", " 31.99", "16", "+12", " -1", 16}));
+                                         expected_panel{"31.99", " 31.99", "16", "+12", " -1", 16}),
+                         [](const testing::TestParamInfo<expected_panel>& info) { return entry_name(info.param.entry); });
 
 TEST_F(player, reads_the_table_after_2_7) {
     enter("2.7");
