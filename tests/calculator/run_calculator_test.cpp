@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                     accepted_entry{"31.99", " 31.99", "16", "+12", " -1", 16},
                     accepted_entry{"31.999", " 32.00", "16", "+12", " -1", 16},
                     accepted_entry{"16", " 16.00", "16", " +0", " +0", 16}),
-                         [](const testing::TestParamInfo<accepted_entry>& info) { return entry_name(info.param.entry); });
+                         [](const testing::TestParamInfo<accepted_entry>& p) { return entry_name(p.param.entry); });
 
 TEST_F(calculator_session, table_values_after_2_7) {
     enter("2.7");

@@ -47,11 +47,11 @@ INSTANTIATE_TEST_SUITE_P(
                     expected_shift{0.26, 1, 0.26, -23, -41},
                     expected_shift{31.99, 16, 1.999375, 12, -1},
                     expected_shift{1.414213562, 1, 1.414213562, 6, -1}),
-    [](const testing::TestParamInfo<expected_shift>& info) {
-        std::string name = "entry_" + std::to_string(info.param.entry);
+    [](const testing::TestParamInfo<expected_shift>& p) {
+        std::string name = "entry_" + std::to_string(p.param.entry);
         for (char& c : name)
             if (c == '.') c = '_';
-        return name + "_" + std::to_string(info.index);
+        return name + "_" + std::to_string(p.index);
     });
 
 TEST(transposition, cents_rest_of_worked_examples) {

@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(worked_examples, accepted_entry,
                                          expected_panel{"0.75", "  0.75", " 1", " -5", " +2", 1},
                                          expected_panel{"5", "  5.00", " 4", " +4", "-18", 4},
                                          expected_panel{"31.99", " 31.99", "16", "+12", " -1", 16}),
-                         [](const testing::TestParamInfo<expected_panel>& info) { return entry_name(info.param.entry); });
+                         [](const testing::TestParamInfo<expected_panel>& p) { return entry_name(p.param.entry); });
 
 TEST_F(player, reads_the_table_after_2_7) {
     enter("2.7");
