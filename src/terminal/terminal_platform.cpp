@@ -190,11 +190,11 @@ void terminal_platform::end(int status) {
 
 opened_terminal open_terminal() {
     if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-        return {nullptr, std::string(program_name) + ": standard input and output must be a terminal"};
+        return {nullptr, "standard input and output must be a terminal"};
     }
     termios saved{};
     if (tcgetattr(STDIN_FILENO, &saved) != 0) {
-        return {nullptr, std::string(program_name) + ": cannot read the terminal settings: " + std::strerror(errno)};
+        return {nullptr, std::string("cannot read the terminal settings: ") + std::strerror(errno)};
     }
     render_style style;
     style.glyphs = glyphs_for_locale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));

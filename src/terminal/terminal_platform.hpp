@@ -60,7 +60,7 @@ private:
 // The terminal platform on standard input and output, or why there is none.
 struct opened_terminal {
     std::unique_ptr<terminal_platform> platform;  // null when not possible
-    std::string reason;                           // one line, without newline
+    std::string reason;  // one line, without the program's name and newline
 };
 
 // Checks that standard input and output are terminals and only then takes the

@@ -31,7 +31,7 @@ void put(console::grid& g, int row, const std::string& text, std::uint8_t attrib
 int main() {
     auto opened = terminal::open_terminal();
     if (!opened.platform) {
-        std::fprintf(stderr, "%s\n", opened.reason.c_str());
+        std::fprintf(stderr, "partialshift: %s\n", opened.reason.c_str());
         return 2;
     }
     console::platform& platform = *opened.platform;
