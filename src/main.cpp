@@ -4,7 +4,7 @@
 
 #include "calculator/run_calculator.hpp"
 #include "console/console.hpp"
-#include "terminal/terminal_platform.hpp"
+#include "terminal/open_terminal.hpp"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "terminal/terminal_platform.hpp"
+#include "terminal/open_terminal.hpp"
 
 #include <poll.h>
 #include <sys/ioctl.h>

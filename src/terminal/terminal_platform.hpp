@@ -57,16 +57,4 @@ private:
     console::cursor_view last_cursor_{};
 };
 
-// The terminal platform on standard input and output, or why there is none.
-struct opened_terminal {
-    std::unique_ptr<terminal_platform> platform;  // null when not possible
-    std::string reason;  // one line, without the program's name and newline
-};
-
-// Checks that standard input and output are terminals and only then takes the
-// terminal over. When they are not, nothing is touched and reason tells why.
-// The glyphs follow the locale (LC_ALL, LC_CTYPE, LANG) and the colours
-// COLORTERM.
-opened_terminal open_terminal();
-
 }  // namespace terminal

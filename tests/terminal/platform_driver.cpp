@@ -14,7 +14,7 @@
 
 #include <unistd.h>
 
-#include "terminal/terminal_platform.hpp"
+#include "terminal/open_terminal.hpp"
 
 namespace {
 
