@@ -7,6 +7,7 @@
 #include <regex>
 #include <string>
 
+#include "support/worked_examples.hpp"
 #include "support/fake_platform.hpp"
 
 namespace calculator {
@@ -83,26 +84,10 @@ TEST(table_row_text, numbers_end_in_columns_9_27_45_and_63) {
     for (int k = 1; k <= 15; ++k) EXPECT_EQ(table_row_text(k).size(), 74U);
 }
 
-// "31.99" -> "entry_31_99", for readable test names.
-std::string entry_name(std::string_view entry) {
-    std::string name = "entry_";
-    for (const char c : entry) name += (c == '.' || c == '-') ? '_' : c;
-    return name;
-}
-
-struct accepted_entry {
-    std::string_view entry;
-    std::string_view calc_harm;
-    std::string_view base_harm;
-    std::string_view transpose;
-    std::string_view detune;
-    int highlighted;
-};
-
-class accepted_entries : public calculator_session, public testing::WithParamInterface<accepted_entry> {};
+class accepted_entries : public calculator_session, public testing::WithParamInterface<test_support::worked_example> {};
 
 TEST_P(accepted_entries, draw_panel_table_and_one_red_cell) {
-    const accepted_entry& e = GetParam();
+    const test_support::worked_example& e = GetParam();
     enter(e.entry);
     run();
 
@@ -128,18 +113,10 @@ TEST_P(accepted_entries, draw_panel_table_and_one_red_cell) {
     EXPECT_EQ(io.last().cursor, (console::cursor_view{{3, 43}, true}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    worked_examples, accepted_entries,
-    testing::Values(accepted_entry{"1.5", "  1.50", " 1", " +7", " +2", 1},
-                    accepted_entry{"3", "  3.00", " 2", " +7", " +2", 2},
-                    accepted_entry{"2.7", "  2.70", " 2", " +5", "+24", 2},
-                    accepted_entry{"0.25", "  0.25", " 1", "-24", " +0", 1},
-                    accepted_entry{"0.75", "  0.75", " 1", " -5", " +2", 1},
-                    accepted_entry{"5", "  5.00", " 4", " +4", "-18", 4},
-                    accepted_entry{"31.99", " 31.99", "16", "+12", " -1", 16},
-                    accepted_entry{"31.999", " 32.00", "16", "+12", " -1", 16},
-                    accepted_entry{"16", " 16.00", "16", " +0", " +0", 16}),
-                         [](const testing::TestParamInfo<accepted_entry>& p) { return entry_name(p.param.entry); });
+INSTANTIATE_TEST_SUITE_P(worked_examples, accepted_entries, testing::ValuesIn(test_support::worked_examples),
+                         [](const testing::TestParamInfo<test_support::worked_example>& p) {
+                             return test_support::entry_name(p.param.entry);
+                         });
 
 TEST_F(calculator_session, table_values_after_2_7) {
     enter("2.7");
@@ -207,10 +184,6 @@ TEST_F(calculator_session, long_entry_wraps_and_stays_past_the_prompt_rows) {
     EXPECT_EQ(text(4, 1, 5), "xxxxx");
     EXPECT_EQ(red_cells(), std::vector<int>{2});
 }
-
-struct quitting_entry {
-    std::string_view entry;
-};
 
 class quitting_entries : public calculator_session, public testing::WithParamInterface<std::string_view> {};
 

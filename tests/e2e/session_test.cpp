@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/worked_examples.hpp"
 #include "support/pty_session.hpp"
 #include "support/vterm_screen.hpp"
 
@@ -88,26 +89,10 @@ TEST_F(player, sees_title_hints_and_prompt_at_start) {
     for (int row = 5; row <= 25; ++row) EXPECT_EQ(screen().row_text(row), "") << row;
 }
 
-// "31.99" -> "entry_31_99", for readable test names.
-std::string entry_name(std::string_view entry) {
-    std::string name = "entry_";
-    for (const char c : entry) name += (c == '.' || c == '-') ? '_' : c;
-    return name;
-}
-
-struct expected_panel {
-    std::string_view entry;
-    std::string_view calc_harm;
-    std::string_view base_harm;
-    std::string_view transpose;
-    std::string_view detune;
-    int highlighted;
-};
-
-class accepted_entry : public player, public testing::WithParamInterface<expected_panel> {};
+class accepted_entry : public player, public testing::WithParamInterface<test_support::worked_example> {};
 
 TEST_P(accepted_entry, shows_panel_table_and_one_red_cell) {
-    const expected_panel& e = GetParam();
+    const test_support::worked_example& e = GetParam();
     enter(e.entry);
     const vterm_screen& s = screen();
     EXPECT_EQ(text(s, 5, 2, 21), " Calc. Harm.:" + std::string(e.calc_harm) + " ");
@@ -127,15 +112,10 @@ TEST_P(accepted_entry, shows_panel_table_and_one_red_cell) {
     EXPECT_EQ(text(s, 3, 43, 56), std::string(14, ' '));
 }
 
-INSTANTIATE_TEST_SUITE_P(worked_examples, accepted_entry,
-                         testing::Values(expected_panel{"1.5", "  1.50", " 1", " +7", " +2", 1},
-                                         expected_panel{"3", "  3.00", " 2", " +7", " +2", 2},
-                                         expected_panel{"2.7", "  2.70", " 2", " +5", "+24", 2},
-                                         expected_panel{"0.25", "  0.25", " 1", "-24", " +0", 1},
-                                         expected_panel{"0.75", "  0.75", " 1", " -5", " +2", 1},
-                                         expected_panel{"5", "  5.00", " 4", " +4", "-18", 4},
-                                         expected_panel{"31.99", " 31.99", "16", "+12", " -1", 16}),
-                         [](const testing::TestParamInfo<expected_panel>& p) { return entry_name(p.param.entry); });
+INSTANTIATE_TEST_SUITE_P(worked_examples, accepted_entry, testing::ValuesIn(test_support::worked_examples),
+                         [](const testing::TestParamInfo<test_support::worked_example>& p) {
+                             return test_support::entry_name(p.param.entry);
+                         });
 
 TEST_F(player, reads_the_table_after_2_7) {
     enter("2.7");
