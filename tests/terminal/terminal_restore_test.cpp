@@ -215,7 +215,8 @@ TEST(terminal_restore, resize_repaints_and_small_terminal_shows_notice) {
     const std::size_t before = s->output().size();
     s->resize(30, 100);
     ASSERT_TRUE(s->wait_for([&](const auto&) { return s->output().size() - before > 2000; })) << "a full repaint";
-    EXPECT_EQ(s->screen().text(25, 80), "#");
+    // The repaint may still be arriving: wait for its last cell.
+    EXPECT_TRUE(s->wait_for([](const auto& screen) { return screen.text(25, 80) == "#"; }));
     s->send("q");
     EXPECT_EQ(s->wait_exit(), exited_with(0));
 }
