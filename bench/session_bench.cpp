@@ -1,0 +1,407 @@
+// The session benchmark: runs the real partialshift on a pseudo-terminal of
+// 80x25, types a fixed session (entries accepted and rejected, Backspace, Esc,
+// the quit by an empty entry) and reports for every step what the program
+// wrote next to the least it could have written, read through libvterm.
+//
+// Two runs of the same session: a plain one for the bytes, the timings, the
+// peak memory and the CPU used while idling at the prompt, and one under strace
+// for the number of write calls. Nothing is asserted; the figures are printed.
+//
+//   session_bench [--exe PATH] [--no-strace] [--quiet-ms N]
+//   session_bench --drive-only [--exe PATH] [--quiet-ms N] [--wrap CMD... --]
+//
+// --drive-only types the session once, with the program started under the
+// wrapper command (for example valgrind), and exits with the program's status.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "session/pty_child.hpp"
+#include "session/terminal_view.hpp"
+#include "session/update_cost.hpp"
+#include "session/write_trace.hpp"
+
+namespace {
+
+using steady = std::chrono::steady_clock;
+
+constexpr int rows = 25;
+constexpr int columns = 80;
+constexpr int idle_seconds = 5;
+
+enum class step_kind { start, echo, edit, accepted, rejected, quit };
+
+struct step {
+    std::string label;
+    std::string keys;
+    step_kind kind;
+    std::string shown_value;  // for an accepted entry: its "Calc. Harm." field
+};
+
+std::vector<step> session() {
+    std::vector<step> steps{{"start, to the first prompt", "", step_kind::start, ""}};
+    const auto type = [&](std::string_view text) {
+        for (const char c : text) steps.push_back({"type \"" + std::string(1, c) + "\"", std::string(1, c), step_kind::echo, ""});
+    };
+    const auto enter = [&](std::string_view entry, step_kind kind, std::string shown) {
+        type(entry);
+        std::string what = kind == step_kind::accepted ? "accepted" : "rejected";
+        steps.push_back({"Enter: " + std::string(entry) + " " + what, "\r", kind, std::move(shown)});
+    };
+    enter("2.7", step_kind::accepted, "  2.70");
+    enter("5", step_kind::accepted, "  5.00");
+    enter("31.99", step_kind::accepted, " 31.99");
+    enter("1.5", step_kind::accepted, "  1.50");
+    enter("40", step_kind::rejected, "");
+    type("12");
+    steps.push_back({"Backspace", "\x7f", step_kind::edit, ""});
+    steps.push_back({"Backspace", "\x7f", step_kind::edit, ""});
+    type("9.9");
+    steps.push_back({"Esc (erases 3)", "\x1b", step_kind::edit, ""});
+    enter("2.7", step_kind::accepted, "  2.70");
+    steps.push_back({"Enter: empty, quits", "\r", step_kind::quit, ""});
+    return steps;
+}
+
+struct step_result {
+    std::size_t bytes = 0;
+    double settle_ms = 0;  // from the keys to the last byte of the answer
+    bench::update_cost bound;
+    std::size_t touched = 0;
+    bool cleared = false;  // the answer erased the whole screen
+    bool screen_ok = true;
+    double sent_at = 0;    // wall clock, seconds since the epoch
+    // From the traced run:
+    std::size_t writes = 0;
+    long long traced_bytes = 0;
+    long long largest_write = 0;
+};
+
+struct run_result {
+    std::vector<step_result> steps;
+    double first_prompt_ms = -1;
+    std::optional<bench::child_end> end;
+    long idle_cpu_ticks = -1;
+    long idle_wakeups = -1;
+    std::size_t idle_bytes = 0;
+    long high_water_kib = -1;  // VmHWM just before the quit
+};
+
+struct options {
+    std::string exe = PARTIALSHIFT_EXE;
+    bool strace = true;
+    bool drive_only = false;
+    int quiet_ms = 250;
+    std::vector<std::string> wrapper;
+};
+
+double wall_seconds() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+double ms_between(steady::time_point a, steady::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+bool prompt_shown(const bench::snapshot& s) {
+    return s.text(3, 31, 12) == " Calculate: " && s.cursor == bench::position{3, 43};
+}
+
+// utime + stime of a process, in clock ticks, and its voluntary context switches.
+std::pair<long, long> cpu_and_wakeups(pid_t pid) {
+    long ticks = -1;
+    long wakeups = -1;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto close = all.rfind(')');
+    if (close != std::string::npos) {
+        std::istringstream fields(all.substr(close + 2));
+        std::string f;
+        long utime = 0, stime = 0;
+        for (int i = 3; i <= 15 && fields >> f; ++i) {
+            if (i == 14) utime = std::stol(f);
+            if (i == 15) stime = std::stol(f);
+        }
+        ticks = utime + stime;
+    }
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) wakeups = std::stol(line.substr(24));
+    }
+    return {ticks, wakeups};
+}
+
+long high_water_kib(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+class driver {
+public:
+    driver(const options& o, bool traced, const std::string& trace_file) : options_(o) {
+        std::vector<std::string> argv;
+        if (traced) {
+            argv = {"strace", "-f", "-ttt", "-y", "-s", "0", "-e", "trace=write,writev", "-o", trace_file};
+        } else {
+            argv = o.wrapper;
+        }
+        argv.push_back(o.exe);
+        child_.emplace(argv, rows, columns,
+                       std::vector<std::string>{"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL", "LC_CTYPE",
+                                                "COLORTERM"});
+        view_.on_answer([this](std::string_view answer) { child_->send(answer); });
+    }
+
+    pid_t pid() const { return child_->pid(); }
+    bench::snapshot screen() const { return view_.take_snapshot(); }
+
+    // Reads until the program has been quiet for the quiet time after its first
+    // byte (or until `first_deadline_ms` passes without any), calling `seen`
+    // after each read.
+    template <typename Seen>
+    std::size_t read_answer(int first_deadline_ms, steady::time_point& last_byte, Seen seen) {
+        std::size_t bytes = 0;
+        const auto give_up = steady::now() + std::chrono::milliseconds(first_deadline_ms);
+        for (;;) {
+            const int wait = bytes == 0 ? static_cast<int>(std::max<long long>(
+                                              0, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                     give_up - steady::now()).count()))
+                                        : options_.quiet_ms;
+            const std::string chunk = child_->read_some(wait);
+            if (chunk.empty()) break;
+            last_byte = steady::now();
+            bytes += chunk.size();
+            output_ += chunk;
+            view_.feed(chunk);
+            seen();
+        }
+        return bytes;
+    }
+
+    step_result run_step(const step& s, bench::snapshot& before, double& first_prompt_ms, steady::time_point start) {
+        step_result r;
+        view_.take_touched_cells();
+        output_.clear();
+        r.sent_at = wall_seconds();
+        const auto sent = steady::now();
+        child_->send(s.keys);
+        steady::time_point last = sent;
+        const int first_deadline = s.kind == step_kind::start ? 30000 : 10000;
+        r.bytes = read_answer(first_deadline, last, [&] {
+            if (s.kind == step_kind::start && first_prompt_ms < 0 && prompt_shown(view_.take_snapshot())) {
+                first_prompt_ms = ms_between(start, steady::now());
+            }
+        });
+        r.settle_ms = ms_between(sent, last);
+        const bench::snapshot after = view_.take_snapshot();
+        r.bound = bench::lower_bound(before, after);
+        r.touched = view_.take_touched_cells();
+        r.cleared = output_.find("\x1b[2J") != std::string::npos;
+        if (s.kind == step_kind::accepted) r.screen_ok = after.text(5, 15, 6) == s.shown_value && prompt_shown(after);
+        if (s.kind == step_kind::rejected) r.screen_ok = prompt_shown(after);
+        before = after;
+        return r;
+    }
+
+    std::size_t idle(int seconds) {
+        std::size_t bytes = 0;
+        const auto until = steady::now() + std::chrono::seconds(seconds);
+        while (steady::now() < until) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - steady::now()).count();
+            const std::string chunk = child_->read_some(static_cast<int>(std::max<long long>(left, 1)));
+            bytes += chunk.size();
+            view_.feed(chunk);
+        }
+        return bytes;
+    }
+
+    std::optional<bench::child_end> wait_exit(int timeout_ms) {
+        std::string rest;
+        auto end = child_->wait_exit(timeout_ms, rest);
+        view_.feed(rest);
+        return end;
+    }
+
+private:
+    const options& options_;
+    std::optional<bench::pty_child> child_;
+    bench::terminal_view view_{rows, columns};
+    std::string output_;
+};
+
+run_result run_session(const options& o, bool traced, bool measure_idle, const std::string& trace_file = "") {
+    run_result result;
+    const auto start = steady::now();
+    driver d(o, traced, trace_file);
+    bench::snapshot before = d.screen();
+    for (const step& s : session()) {
+        if (s.kind == step_kind::quit && measure_idle) {
+            const auto [cpu0, wake0] = cpu_and_wakeups(d.pid());
+            result.idle_bytes = d.idle(idle_seconds);
+            const auto [cpu1, wake1] = cpu_and_wakeups(d.pid());
+            result.idle_cpu_ticks = cpu1 - cpu0;
+            result.idle_wakeups = wake1 - wake0;
+            result.high_water_kib = high_water_kib(d.pid());
+        }
+        result.steps.push_back(d.run_step(s, before, result.first_prompt_ms, start));
+    }
+    result.end = d.wait_exit(traced || !o.wrapper.empty() ? 120000 : 10000);
+    return result;
+}
+
+void add_trace(run_result& plain, const run_result& traced, const std::vector<bench::traced_write>& writes) {
+    for (std::size_t i = 0; i < plain.steps.size(); ++i) {
+        const double from = i == 0 ? 0 : traced.steps[i].sent_at;
+        const double to = i + 1 < traced.steps.size() ? traced.steps[i + 1].sent_at : 1e300;
+        step_result& r = plain.steps[i];
+        for (const auto& w : writes) {
+            if (w.time < from || w.time >= to) continue;
+            ++r.writes;
+            r.traced_bytes += std::max(0LL, w.bytes);
+            r.largest_write = std::max(r.largest_write, w.bytes);
+        }
+    }
+}
+
+std::string describe_end(const std::optional<bench::child_end>& end) {
+    if (!end) return "did not end";
+    if (WIFEXITED(end->wait_status)) return "exit status " + std::to_string(WEXITSTATUS(end->wait_status));
+    if (WIFSIGNALED(end->wait_status)) return "killed by signal " + std::to_string(WTERMSIG(end->wait_status));
+    return "ended oddly";
+}
+
+void print_report(const run_result& r, bool traced) {
+    const auto steps = session();
+    std::printf("%-28s %6s %6s %7s %6s %6s %6s %8s\n", "step", "bytes", "writes", "largest", "bound", "ratio",
+                "cells", "ms");
+    double worst_accepted_ratio = 0;
+    std::size_t worst_echo_writes = 0;
+    long long worst_echo_bytes = 0;
+    bool repaint_after_first = false;
+    bool screens_ok = true;
+    std::vector<double> enter_ms;
+    bool seen_accepted = false;
+    for (std::size_t i = 0; i < r.steps.size(); ++i) {
+        const step_result& s = r.steps[i];
+        const double ratio = s.bound.bytes ? static_cast<double>(s.bytes) / static_cast<double>(s.bound.bytes) : 0;
+        const std::string writes = traced ? std::to_string(s.writes) : "-";
+        const std::string largest = traced ? std::to_string(s.largest_write) : "-";
+        std::printf("%-28s %6zu %6s %7s %6zu %6.2f %6zu %8.1f%s%s\n", steps[i].label.c_str(), s.bytes,
+                    writes.c_str(), largest.c_str(), s.bound.bytes, ratio, s.touched, s.settle_ms,
+                    s.cleared ? "  (clears the screen)" : "", s.screen_ok ? "" : "  (SCREEN NOT AS EXPECTED)");
+        screens_ok = screens_ok && s.screen_ok;
+        if (steps[i].kind == step_kind::echo) {
+            worst_echo_writes = std::max(worst_echo_writes, s.writes);
+            worst_echo_bytes = std::max<long long>(worst_echo_bytes, traced ? s.largest_write : static_cast<long long>(s.bytes));
+        }
+        if (steps[i].kind == step_kind::accepted || steps[i].kind == step_kind::rejected) enter_ms.push_back(s.settle_ms);
+        if (steps[i].kind == step_kind::accepted) {
+            if (seen_accepted) {
+                worst_accepted_ratio = std::max(worst_accepted_ratio, ratio);
+                repaint_after_first = repaint_after_first || s.cleared || s.touched >= rows * columns;
+            }
+            seen_accepted = true;
+        }
+    }
+    std::sort(enter_ms.begin(), enter_ms.end());
+    std::printf("\nbytes: read on the terminal; writes, largest: write calls to the terminal and the largest one (strace);\n"
+                "bound: least bytes for the change between the screens before and after; cells: cells the bytes touched;\n"
+                "ms: from the keys to the last byte of the answer.\n\n");
+    std::printf("start to first prompt:            %.1f ms\n", r.first_prompt_ms);
+    if (!enter_ms.empty()) {
+        std::printf("Enter to settled screen:          median %.1f ms, max %.1f ms\n", enter_ms[enter_ms.size() / 2],
+                    enter_ms.back());
+    }
+    if (r.end) {
+        std::printf("peak memory (ru_maxrss):          %ld KiB\n", r.end->usage.ru_maxrss);
+    }
+    std::printf("peak memory (VmHWM before quit):  %ld KiB\n", r.high_water_kib);
+    const long tick = sysconf(_SC_CLK_TCK);
+    std::printf("idle %d s at the prompt:           %ld ticks CPU (%.0f ms), %ld wakeups, %zu bytes written\n",
+                idle_seconds, r.idle_cpu_ticks, 1000.0 * static_cast<double>(r.idle_cpu_ticks) / static_cast<double>(tick),
+                r.idle_wakeups, r.idle_bytes);
+    std::printf("program end:                      %s\n", describe_end(r.end).c_str());
+    std::printf("screens as expected:              %s\n", screens_ok ? "yes" : "NO");
+    std::printf("\ntargets (measured, not enforced):\n");
+    if (traced) {
+        std::printf("  echoed key: at most 1 write of at most 16 bytes   -> at most %zu write(s), %lld bytes\n",
+                    worst_echo_writes, worst_echo_bytes);
+    }
+    std::printf("  accepted entry after another: at most 1.05 x bound -> %.3f x\n", worst_accepted_ratio);
+    std::printf("  no full repaint after the first entry             -> %s\n", repaint_after_first ? "REPAINTED" : "none");
+    std::printf("  no measurable CPU while idling                    -> %ld ticks\n", r.idle_cpu_ticks);
+    if (r.end) {
+        std::printf("  peak memory under 4 MiB                           -> %.2f MiB\n",
+                    static_cast<double>(r.end->usage.ru_maxrss) / 1024.0);
+    }
+}
+
+options parse(int argc, char** argv) {
+    options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--exe" && i + 1 < argc) {
+            o.exe = argv[++i];
+        } else if (a == "--no-strace") {
+            o.strace = false;
+        } else if (a == "--drive-only") {
+            o.drive_only = true;
+        } else if (a == "--quiet-ms" && i + 1 < argc) {
+            o.quiet_ms = std::atoi(argv[++i]);
+        } else if (a == "--wrap") {
+            while (++i < argc && std::string(argv[i]) != "--") o.wrapper.push_back(argv[i]);
+        } else {
+            std::fprintf(stderr, "session_bench: unknown argument %s\n", a.c_str());
+            std::exit(2);
+        }
+    }
+    return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const options o = parse(argc, argv);
+    if (o.drive_only) {
+        const run_result r = run_session(o, false, false);
+        bool ok = true;
+        for (const auto& s : r.steps) ok = ok && s.screen_ok;
+        std::printf("session typed: screens %s, program %s\n", ok ? "as expected" : "NOT as expected",
+                    describe_end(r.end).c_str());
+        if (!r.end) return 125;
+        if (!ok) return 124;
+        const int status = r.end->wait_status;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    run_result plain = run_session(o, false, true);
+    bool traced = false;
+    if (o.strace && access("/usr/bin/strace", X_OK) == 0) {
+        char name[] = "/tmp/session_bench_trace_XXXXXX";
+        const int fd = mkstemp(name);
+        if (fd >= 0) {
+            close(fd);
+            const run_result t = run_session(o, true, false, name);
+            add_trace(plain, t, bench::terminal_writes(name));
+            unlink(name);
+            traced = true;
+        }
+    } else if (o.strace) {
+        std::printf("strace not found: write calls not counted\n");
+    }
+    print_report(plain, traced);
+    return 0;
+}
