@@ -199,7 +199,14 @@ void check_items(std::string_view text) {
         const auto item = console::read_numeric_item(line, faults);
         if (line.read_position > line.length) fail("item read past the end of the line", text);
         if (line.read_position < before) fail("item read moved backwards", text);
-        if (line.read_position < number_start + alone.consumed) fail("item shorter than its number", text);
+        // Behind the number: blanks, then at most one comma and the blanks after it.
+        std::size_t end = number_start + alone.consumed;
+        while (end < line.length && blank(line.text[end])) ++end;
+        if (end < line.length && line.text[end] == ',') {
+            ++end;
+            while (end < line.length && blank(line.text[end])) ++end;
+        }
+        if (line.read_position != end) fail("item does not end behind its blanks and comma", text);
         if (faults.peek() == 0 && !same_value(as_long_double(item), as_long_double(alone.value))) {
             fail("item differs from the number at its start", text);
         }

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "byte_reader.hpp"
 #include "console/grid.hpp"
 #include "console/screen.hpp"
 
@@ -33,11 +34,9 @@ using console::scroll_rows;
     std::abort();
 }
 
-class input {
+class input : public fuzz::byte_reader {
 public:
-    input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool empty() const { return at_ >= size_; }
-    std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
+    using byte_reader::byte_reader;
 
     // Mostly small values around the valid ranges, sometimes the edges of the
     // 16-bit range, "omitted", or two raw bytes.
@@ -71,11 +70,6 @@ public:
         for (std::uint8_t i = 0; i < length && !empty(); ++i) text += static_cast<char>(byte());
         return text;
     }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
 };
 
 // The screen's rules, written out plainly.
