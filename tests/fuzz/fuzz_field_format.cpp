@@ -6,6 +6,9 @@
 // "###.##", "##" and "+##" the text must equal the exact decimal value rounded
 // half away from zero, in the field's width or widened behind the "%" marker.
 //
+// The digit string under every field is checked as well: the 18 significant
+// digits of the value, correctly rounded or one unit off.
+//
 // Input: byte 0 chooses the format (the rest of the input as text, or one of the
 // three formats), how the values are made and how many there are; then 8 bytes
 // per value; then the format text.
@@ -108,6 +111,46 @@ std::string expected_text(const calculator_format& f, double v) {
     return out + body;
 }
 
+// The 18 significant digits of |v| as an integer, with the decimal exponent E
+// of 0.d1d2... x 10^E.
+struct eighteen_digits {
+    std::uint64_t digits = 0;
+    long exponent = 1;
+};
+
+eighteen_digits correctly_rounded(double v) {
+    std::array<char, 64> buffer{};
+    std::snprintf(buffer.data(), buffer.size(), "%.17e", std::fabs(v));  // d.ddd...e+XX, 18 digits
+    eighteen_digits r;
+    for (const char* p = buffer.data(); *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9') r.digits = r.digits * 10 + static_cast<std::uint64_t>(*p - '0');
+    }
+    r.exponent = std::strtol(std::strchr(buffer.data(), 'e') + 1, nullptr, 10) + 1;
+    return r;
+}
+
+// number_to_digits gives |v| rounded to 18 digits, at most one unit off in the
+// last digit (its two roundings), a carry into a new digit included.
+void check_digits(double v) {
+    const console::digit_string got = console::number_to_digits(v);
+    if (got.negative != (v < 0)) fail("digit string: wrong sign", "", v, "");
+    eighteen_digits mine;
+    for (const char d : got.digits) mine.digits = mine.digits * 10 + static_cast<std::uint64_t>(d - '0');
+    mine.exponent = got.exponent;
+    if (v == 0) {
+        if (mine.digits != 0 || mine.exponent != 1) fail("digit string of zero", "", v, "");
+        return;
+    }
+    const eighteen_digits want = correctly_rounded(v);
+    constexpr std::uint64_t smallest = 100000000000000000;  // 10^17
+    const bool close =
+        (mine.exponent == want.exponent &&
+         (mine.digits > want.digits ? mine.digits - want.digits : want.digits - mine.digits) <= 1) ||
+        (mine.exponent == want.exponent + 1 && mine.digits == smallest && want.digits >= 10 * smallest - 1) ||
+        (mine.exponent + 1 == want.exponent && want.digits == smallest && mine.digits >= 10 * smallest - 1);
+    if (!close) fail("digit string more than one unit off the correctly rounded digits", "", v, "");
+}
+
 double value_from(const std::uint8_t* bytes, bool decimal) {
     if (decimal) {
         // A short decimal such as 2.675 or -99.995: the cases where rounding bites.
@@ -141,6 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine.set(format);
     for (std::size_t i = 0; i < value_count; ++i) {
         const double v = values[i];
+        if (std::isfinite(v)) check_digits(v);
         const std::size_t before = engine.cursor();
         const bool ahead = field_ahead(format, before);
         const std::optional<std::string> result = engine.next(v);
