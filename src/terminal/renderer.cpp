@@ -67,6 +67,11 @@ renderer::renderer(render_style style, terminal_size size) : style_(style), size
 std::string renderer::start() {
     known_ = false;
     notice_shown_ = false;
+    // The terminal is as finish() or the shell left it: cursor shown, the
+    // position and attribute unknown.
+    cursor_shown_ = true;
+    at_.reset();
+    attribute_.reset();
     return std::string(autowrap_off);
 }
 

@@ -303,6 +303,20 @@ TEST(renderer, finish_gives_terminal_back) {
     EXPECT_EQ(f.screen.text(21, 1), "Y");
 }
 
+// A stop gives the terminal back (cursor shown) and a resume starts again: a
+// cursor the program keeps hidden must be hidden again.
+TEST(renderer, hidden_cursor_stays_hidden_after_a_stop_and_resume) {
+    screen_fixture f;
+    const grid g = pattern();
+    f.present(g, {{7, 1}, false});
+    f.screen.feed(f.r.finish());
+    f.screen.feed("\x1b[0m\x1b[2J");  // the shell wrote meanwhile
+    f.screen.feed(f.r.start());
+    f.present(g, {{7, 1}, false});
+    EXPECT_FALSE(f.screen.cursor_visible());
+    f.expect_shows(g);
+}
+
 TEST(renderer, finish_clamps_cursor_to_terminal) {
     screen_fixture f({}, 24, 80);
     f.present(grid{}, {{25, 10}, true});
