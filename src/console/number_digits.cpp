@@ -9,6 +9,10 @@
 
 namespace console {
 
+namespace {
+const extended ten_to_17 = extended::from_uint(100'000'000'000'000'000ULL);
+}  // namespace
+
 digit_string number_to_digits(double v) {
     digit_string out;
     out.negative = v < 0;  // false for negative zero and NaN
@@ -30,6 +34,11 @@ digit_string number_to_digits(double v) {
     if (y >= table.e18) {  // the estimate was one low: 19 digits
         y = divide(y, extended::from_uint(table.exact[1]), scratch);
         ++k;
+    } else if (y < ten_to_17) {
+        // For negative e the estimate can be one high instead (e x 19728/65536
+        // then lies above e x log10 2): 17 digits. Scale once more from |v|.
+        --k;
+        y = scale10(magnitude, 17 - k, scratch).rounded_to_integer();
     }
     std::uint64_t n = y.rounded_to_integer().integer_magnitude();
     for (std::size_t i = digit_string::significant_digits; i-- > 0;) {

@@ -70,6 +70,24 @@ INSTANTIATE_TEST_SUITE_P(
         digits_case{smallest_normal, "222507385850720138", -307, false},
         digits_case{smallest, "494065645841246544", -323, false}));
 
+// For these tiny values e x 19728 / 65536 lies above e x log10 2, so the
+// estimate of the decimal exponent is one high; the digits must still start
+// with a significant one. (The eighteenth may be one off, as the two roundings
+// allow.)
+TEST(NumberToDigits, EstimateOneHighStillGivesEighteenSignificantDigits) {
+    struct tiny {
+        double value;
+        const char* first_17;
+        int exponent;
+    };
+    for (const tiny t : {tiny{0x1p-877, "99241610332960956", -264}, tiny{0x1p-681, "99671949510975675", -205},
+                         tiny{1e-264, "10000000000000000", -263}}) {
+        const digit_string d = number_to_digits(t.value);
+        EXPECT_EQ(digits_of(d).substr(0, 17), t.first_17) << t.value;
+        EXPECT_EQ(d.exponent, t.exponent) << t.value;
+    }
+}
+
 TEST(NumberToDigitsFaults, LeavesTheFloatingPointStatusAlone) {
     std::feclearexcept(FE_ALL_EXCEPT);
     for (const double v : {largest, -largest, smallest, 1e-300, 0.1, 2.675}) {
