@@ -148,7 +148,12 @@ void check_digits(double v) {
          (mine.digits > want.digits ? mine.digits - want.digits : want.digits - mine.digits) <= 1) ||
         (mine.exponent == want.exponent + 1 && mine.digits == smallest && want.digits >= 10 * smallest - 1) ||
         (mine.exponent + 1 == want.exponent && want.digits == smallest && mine.digits >= 10 * smallest - 1);
-    if (!close) fail("digit string more than one unit off the correctly rounded digits", "", v, "");
+    if (!close) {
+        std::fprintf(stderr, "field engine: digits of %.17g: 0.%018llu E%ld, correctly rounded 0.%018llu E%ld\n", v,
+                     static_cast<unsigned long long>(mine.digits), mine.exponent,
+                     static_cast<unsigned long long>(want.digits), want.exponent);
+        std::abort();
+    }
 }
 
 double value_from(const std::uint8_t* bytes, bool decimal) {

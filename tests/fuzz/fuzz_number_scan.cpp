@@ -2,8 +2,9 @@
 // must agree with a plain reading of the number syntax on how many bytes belong
 // to the number, and must give the value that a direct computation gives where
 // that is cheap: every "&" form, the zero and saturated cases, and decimals
-// whose scaling power of ten is exact (then one rounding of M x 10^k is the
-// correctly rounded value, which strtold gives too). read_numeric_item must walk
+// whose scaling power of ten is exact (then one rounding of M x 10^k, M the
+// first 18 significant digits, is the correctly rounded value of M x 10^k,
+// which strtold gives too). read_numeric_item must walk
 // a line item by item without passing its end.
 #include <cmath>
 #include <cstddef>
@@ -140,10 +141,12 @@ std::optional<long double> expected_decimal(const decimal_reading& r) {
     const long double saturated = std::ldexp(1.0L, 127);
     if (e >= 4933) return r.negative ? -saturated : saturated;
     if (e <= -4933) return r.negative ? -0.0L : 0.0L;
-    if (n > 18) return std::nullopt;
-    const long k = e - n;
+    // Digits after the eighteenth are dropped, not rounded.
+    const long kept = std::min(n, 18L);
+    const long k = e - kept;
     if (k > 27 || k < -27) return std::nullopt;
-    const std::string canonical = (r.negative ? "-" : "") + significant + "e" + std::to_string(k);
+    const std::string canonical =
+        (r.negative ? "-" : "") + significant.substr(0, static_cast<std::size_t>(kept)) + "e" + std::to_string(k);
     return std::strtold(canonical.c_str(), nullptr);
 }
 
