@@ -58,7 +58,7 @@ std::vector<int> red_cells(const vterm_screen& s) {
 
 class player : public testing::Test {
 protected:
-    player() : session(PARTIALSHIFT_EXE, {}, {.rows = 25, .columns = 80, .environment = {"LANG=C.UTF-8", "LC_ALL"}}) {}
+    player() : session(PARTIALSHIFT_EXE, {}, {.rows = 25, .columns = 80, .environment = {"LC_ALL", "LC_CTYPE", "LANG=C.UTF-8"}}) {}
 
     void SetUp() override {
         ASSERT_TRUE(session.wait_for_text("Calculate:"));

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: screen_picture PROGRAM OUTPUT.svg [ENTRY ...]\n";
         return 2;
     }
-    test_support::pty_session session(argv[1], {}, {.rows = 25, .columns = 80, .environment = {"LANG=C.UTF-8", "LC_ALL"}});
+    test_support::pty_session session(argv[1], {}, {.rows = 25, .columns = 80, .environment = {"LC_ALL", "LC_CTYPE", "LANG=C.UTF-8"}});
     if (!session.wait_for_text("Calculate:")) {
         std::cerr << "screen_picture: the program showed no prompt\n";
         return 1;
