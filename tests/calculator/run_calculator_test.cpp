@@ -128,12 +128,17 @@ TEST_F(calculator_session, table_values_after_2_7) {
     EXPECT_EQ(text(23, 64, 74), std::string(11, ' '));  // no harmonic 64
 }
 
-TEST_F(calculator_session, largest_values_still_fit_their_field) {
+TEST_F(calculator_session, largest_value_of_a_two_decimal_entry_fits_its_field) {
     enter("31.99");
     run();
     EXPECT_EQ(value_of(63), "125.96");
+}
+
+TEST_F(calculator_session, entry_31_999_shows_32_00_and_126_00) {
     enter("31.999");
     run();
+    EXPECT_EQ(text(5, 15, 20), " 32.00");
+    EXPECT_EQ(value_of(63), "126.00");  // 125.9960625
 }
 
 TEST_F(calculator_session, a_new_entry_moves_the_highlight) {
