@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <regex>
 #include <string>
@@ -191,6 +192,27 @@ TEST_F(player, sees_error_6_for_a_number_too_large_and_the_report_stays) {
     EXPECT_TRUE(screen().cursor_visible());
     EXPECT_EQ(text(screen(), 3, 31, 47), " Calculate: 1E400");
     EXPECT_TRUE(test_support::same_settings(session.settings(), session.initial_settings()));
+}
+
+TEST_F(player, killed_from_outside_leaves_the_terminal_as_it_was) {
+    enter("2.7");
+    session.send("3.1");
+    session.settle();
+    session.signal(SIGTERM);
+    const auto end = session.wait_exit();
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(*end, test_support::killed_by(SIGTERM)) << test_support::describe(*end);
+    EXPECT_TRUE(screen().cursor_visible());
+    EXPECT_EQ(screen().cursor(), (console::screen_position{3, 46}));
+    EXPECT_TRUE(test_support::same_settings(session.settings(), session.initial_settings()));
+}
+
+TEST_F(player, ctrl_c_is_an_ordinary_character_of_the_entry) {
+    session.send("\x03");
+    session.settle();
+    EXPECT_EQ(screen().cursor(), (console::screen_position{3, 44}));  // stored and echoed
+    enter("\x7f" "5");
+    EXPECT_EQ(text(screen(), 5, 15, 20), "  5.00");
 }
 
 // Running the program as a command, with its output captured.
