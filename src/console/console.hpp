@@ -9,10 +9,10 @@
 // The screen is handed to the platform before each wait for a key and at the
 // end of the program, never per character.
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <string_view>
 
+#include "console/call_site.hpp"
 #include "console/field_format.hpp"
 #include "console/float_error.hpp"
 #include "console/float_faults.hpp"
@@ -21,8 +21,6 @@
 #include "console/screen.hpp"
 
 namespace console {
-
-using call_site = std::source_location;
 
 // The longest text the console takes; a longer one raises error 15.
 inline constexpr std::size_t max_text_length = 32750;

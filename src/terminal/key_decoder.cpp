@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "terminal/glyphs.hpp"
+#include "display/glyphs.hpp"
 
 namespace terminal {
 namespace {
@@ -279,7 +279,7 @@ std::size_t key_decoder::decode_csi(bool complete) {
 std::size_t key_decoder::decode_multibyte(bool complete) {
     const auto lead = static_cast<unsigned char>(pending_[0]);
     if (encoding_ == input_encoding::latin1) {
-        if (auto code = code_of(lead)) emit(*code);
+        if (auto code = display::code_of(lead)) emit(*code);
         return 1;
     }
     std::size_t length = 0;
@@ -303,7 +303,7 @@ std::size_t key_decoder::decode_multibyte(bool complete) {
     if (i < length) return complete ? i : 0;
     const bool valid = value >= smallest && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF);
     if (valid) {
-        if (auto code = code_of(value)) emit(*code);
+        if (auto code = display::code_of(value)) emit(*code);
     }
     return length;
 }

@@ -108,7 +108,7 @@ bool renderer::bridge_gap(std::string& out, int row, int column) {
     for (int c = at_->column; c < column; ++c) {
         const console::cell& unchanged = cells[static_cast<std::size_t>(c - 1)];
         if (unchanged.attribute != *attribute_) return false;
-        gap += glyph_text(unchanged.code, style_.glyphs);
+        gap += display::glyph_text(unchanged.code, style_.glyphs);
         if (gap.size() >= cheapest_move) return false;
     }
     out += gap;
@@ -206,7 +206,7 @@ std::string renderer::present(const console::grid& cells, console::cursor_view c
             hide_cursor(out);
             if (!bridge_gap(out, r + 1, c + 1)) move_to(out, r + 1, c + 1);
             set_attribute(out, cell.attribute);
-            out += glyph_text(cell.code, style_.glyphs);
+            out += display::glyph_text(cell.code, style_.glyphs);
             shown_[row_index][column_index] = cell;
             if (c + 1 < console::screen_columns || past_last_column_known) {
                 at_ = console::screen_position{r + 1, c + 2};

@@ -9,7 +9,7 @@
 
 #include "console/grid.hpp"
 #include "console/platform.hpp"
-#include "terminal/glyphs.hpp"
+#include "display/glyphs.hpp"
 
 namespace terminal {
 
@@ -39,7 +39,7 @@ struct terminal_size {
 inline constexpr terminal_size smallest_size{24, 80};
 
 struct render_style {
-    glyph_set glyphs = glyph_set::unicode;
+    display::glyph_set glyphs = display::glyph_set::unicode;
     colour_depth colours = colour_depth::sixteen;
 };
 

@@ -48,7 +48,7 @@ terminal_platform::terminal_platform(int input_fd, int output_fd, const termios&
       out_(output_fd),
       saved_(saved),
       renderer_(style, {}),
-      decoder_(style.glyphs == glyph_set::unicode ? input_encoding::utf8 : input_encoding::latin1),
+      decoder_(style.glyphs == display::glyph_set::unicode ? input_encoding::utf8 : input_encoding::latin1),
       signals_(input_fd, saved) {
     renderer_.resize(query_size());
     enter();
@@ -198,7 +198,7 @@ opened_terminal open_terminal() {
         return {nullptr, std::string("cannot read the terminal settings: ") + std::strerror(errno)};
     }
     render_style style;
-    style.glyphs = glyphs_for_locale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+    style.glyphs = display::glyphs_for_locale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
     style.colours = colours_for(std::getenv("COLORTERM"));
     return {std::make_unique<terminal_platform>(STDIN_FILENO, STDOUT_FILENO, saved, style), {}};
 }

@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<report_case>& param) { return param.param.name; });
 
 TEST_F(errors, the_default_call_site_is_the_line_of_the_call) {
-    const auto line = std::source_location::current().line(); EXPECT_EQ(status_of([&] { con.locate(26, 1); }), 0);
+    const auto line = console::call_site::current().line(); EXPECT_EQ(status_of([&] { con.locate(26, 1); }), 0);
     EXPECT_EQ(io.row_text(11), padded("Error 5 at pgm-ctr: " + std::to_string(line)));
 }
 

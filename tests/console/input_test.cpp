@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -284,7 +283,7 @@ TEST(input, an_entry_too_large_for_a_double_is_raised_by_the_check_after_the_sto
     io.type("1E400");
     io.press(keys::enter);
     [[maybe_unused]] const double value = con.input_number({" Calculate: ", true, calculator_flags});
-    const auto line = std::source_location::current().line(); try { con.check_float_error(); } catch (const test_support::program_ended& ended) { EXPECT_EQ(ended.status, 0); }
+    const auto line = console::call_site::current().line(); try { con.check_float_error(); } catch (const test_support::program_ended& ended) { EXPECT_EQ(ended.status, 0); }
     EXPECT_EQ(io.end_status(), 0);
     const std::string report = "Error 6 at pgm-ctr: " + std::to_string(line);
     EXPECT_EQ(cells_from(io.last(), 5, 1, report.size() + 1), report + " ");

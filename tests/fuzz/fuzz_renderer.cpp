@@ -21,7 +21,7 @@
 #include "byte_reader.hpp"
 #include "console/grid.hpp"
 #include "console/platform.hpp"
-#include "terminal/glyphs.hpp"
+#include "display/glyphs.hpp"
 #include "terminal/renderer.hpp"
 
 namespace {
@@ -115,7 +115,7 @@ void check(const emulator& term, const console::grid& cells, console::cursor_vie
                 continue;
             }
             const console::cell& want = cells[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
-            const char32_t glyph = first_character(terminal::glyph_text(want.code, style.glyphs));
+            const char32_t glyph = first_character(display::glyph_text(want.code, style.glyphs));
             const char32_t got = shown.chars[0] == 0 ? U' ' : shown.chars[0];
             if (got != glyph) fail("wrong glyph", r, c);
             if (!same_colour(shown.fg, console::foreground_of(want.attribute), true, style.colours)) {
@@ -149,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::byte_reader in(data, size);
     const std::uint8_t setup = in.byte();
     terminal::render_style style;
-    style.glyphs = (setup & 1) ? terminal::glyph_set::ascii : terminal::glyph_set::unicode;
+    style.glyphs = (setup & 1) ? display::glyph_set::ascii : display::glyph_set::unicode;
     style.colours = (setup & 2) ? terminal::colour_depth::true_colour : terminal::colour_depth::sixteen;
     terminal::terminal_size term_size = sizes[(setup >> 2) % sizes.size()];
 

@@ -14,7 +14,7 @@ namespace {
 using console::cursor_view;
 using console::grid;
 using terminal::colour_depth;
-using terminal::glyph_set;
+using display::glyph_set;
 using terminal::render_style;
 using terminal::renderer;
 using test_support::rgb;
@@ -30,8 +30,8 @@ constexpr std::array<rgb, 16> pc_colours = {{
 
 std::string expected_text(std::uint8_t code, glyph_set set) {
     if (code == 0 || code == 32 || code == 255) return " ";
-    if (set == glyph_set::ascii) return std::string(terminal::glyph_text(code, set));
-    return std::string(terminal::encode_utf8(terminal::unicode_of(code)).view());
+    if (set == glyph_set::ascii) return std::string(display::glyph_text(code, set));
+    return std::string(display::encode_utf8(display::unicode_of(code)).view());
 }
 
 // Every code and every attribute somewhere on the screen.

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace terminal {
+namespace display {
 
 // How the terminal can show the code page glyphs.
 enum class glyph_set {
@@ -36,4 +36,4 @@ utf8_bytes encode_utf8(char32_t character);
 // Null pointers stand for unset variables.
 glyph_set glyphs_for_locale(const char* lc_all, const char* lc_ctype, const char* lang);
 
-}  // namespace terminal
+}  // namespace display

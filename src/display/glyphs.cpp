@@ -1,11 +1,11 @@
-#include "terminal/glyphs.hpp"
+#include "display/glyphs.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <string>
 
-namespace terminal {
+namespace display {
 namespace {
 
 // Code page 437 as Unicode. The control range shows the PC's pictures, as the
@@ -120,4 +120,4 @@ glyph_set glyphs_for_locale(const char* lc_all, const char* lc_ctype, const char
     return glyph_set::ascii;
 }
 
-}  // namespace terminal
+}  // namespace display

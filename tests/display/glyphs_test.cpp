@@ -1,4 +1,4 @@
-#include "terminal/glyphs.hpp"
+#include "display/glyphs.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 namespace {
 
-using terminal::glyph_set;
+using display::glyph_set;
 
 TEST(glyphs, known_code_page_characters) {
     struct sample {
@@ -16,14 +16,14 @@ TEST(glyphs, known_code_page_characters) {
     for (const sample s : {sample{1, U'\u263A'}, {9, U'\u25CB'}, {13, U'\u266A'}, {65, U'A'}, {127, U'\u2302'},
                            {130, U'\u00E9'}, {176, U'\u2591'}, {196, U'\u2500'}, {205, U'\u2550'},
                            {219, U'\u2588'}, {224, U'\u03B1'}, {227, U'\u03C0'}, {254, U'\u25A0'}}) {
-        EXPECT_EQ(terminal::unicode_of(s.code), s.unicode) << int(s.code);
+        EXPECT_EQ(display::unicode_of(s.code), s.unicode) << int(s.code);
     }
 }
 
 TEST(glyphs, blanks) {
     for (std::uint8_t code : {std::uint8_t{0}, std::uint8_t{32}, std::uint8_t{255}}) {
-        EXPECT_EQ(terminal::glyph_text(code, glyph_set::unicode), " ") << int(code);
-        EXPECT_EQ(terminal::glyph_text(code, glyph_set::ascii), " ") << int(code);
+        EXPECT_EQ(display::glyph_text(code, glyph_set::unicode), " ") << int(code);
+        EXPECT_EQ(display::glyph_text(code, glyph_set::ascii), " ") << int(code);
     }
 }
 
@@ -32,39 +32,39 @@ TEST(glyphs, every_code_has_its_own_glyph_and_maps_back) {
     for (int code = 1; code < 255; ++code) {
         const auto c = static_cast<std::uint8_t>(code);
         if (code == 32) continue;
-        EXPECT_TRUE(seen.insert(terminal::unicode_of(c)).second) << code;
-        EXPECT_EQ(terminal::code_of(terminal::unicode_of(c)), c) << code;
+        EXPECT_TRUE(seen.insert(display::unicode_of(c)).second) << code;
+        EXPECT_EQ(display::code_of(display::unicode_of(c)), c) << code;
     }
-    EXPECT_EQ(terminal::code_of(U'\u00A0'), 255);
-    EXPECT_EQ(terminal::code_of(U'\u20AC'), std::nullopt);
+    EXPECT_EQ(display::code_of(U'\u00A0'), 255);
+    EXPECT_EQ(display::code_of(U'\u20AC'), std::nullopt);
 }
 
 TEST(glyphs, no_code_shows_as_a_control_character) {
     for (int code = 0; code < 256; ++code) {
-        const char32_t u = terminal::unicode_of(static_cast<std::uint8_t>(code));
+        const char32_t u = display::unicode_of(static_cast<std::uint8_t>(code));
         EXPECT_TRUE(u >= 0x20 && !(u >= 0x7F && u < 0xA0)) << code;
     }
 }
 
 TEST(glyphs, ascii_set_is_printable_ascii_with_stand_ins) {
     for (int code = 0; code < 256; ++code) {
-        const auto text = terminal::glyph_text(static_cast<std::uint8_t>(code), glyph_set::ascii);
+        const auto text = display::glyph_text(static_cast<std::uint8_t>(code), glyph_set::ascii);
         ASSERT_EQ(text.size(), 1u) << code;
         EXPECT_TRUE(text[0] >= 0x20 && text[0] < 0x7F) << code;
         if (code >= 32 && code < 127) {
             EXPECT_EQ(text[0], code);
         }
     }
-    EXPECT_EQ(terminal::glyph_text(205, glyph_set::ascii), "-");
-    EXPECT_EQ(terminal::glyph_text(186, glyph_set::ascii), "|");
-    EXPECT_EQ(terminal::glyph_text(201, glyph_set::ascii), "+");
-    EXPECT_EQ(terminal::glyph_text(130, glyph_set::ascii), "e");
+    EXPECT_EQ(display::glyph_text(205, glyph_set::ascii), "-");
+    EXPECT_EQ(display::glyph_text(186, glyph_set::ascii), "|");
+    EXPECT_EQ(display::glyph_text(201, glyph_set::ascii), "+");
+    EXPECT_EQ(display::glyph_text(130, glyph_set::ascii), "e");
 }
 
 TEST(glyphs, unicode_set_is_utf8) {
-    EXPECT_EQ(terminal::glyph_text(1, glyph_set::unicode), "\xe2\x98\xba");
-    EXPECT_EQ(terminal::glyph_text(130, glyph_set::unicode), "\xc3\xa9");
-    EXPECT_EQ(terminal::glyph_text('A', glyph_set::unicode), "A");
+    EXPECT_EQ(display::glyph_text(1, glyph_set::unicode), "\xe2\x98\xba");
+    EXPECT_EQ(display::glyph_text(130, glyph_set::unicode), "\xc3\xa9");
+    EXPECT_EQ(display::glyph_text('A', glyph_set::unicode), "A");
 }
 
 TEST(glyphs, locale_choice) {
@@ -83,7 +83,7 @@ TEST(glyphs, locale_choice) {
              choice{"POSIX", "C.UTF-8", "en_GB.UTF-8", glyph_set::ascii},
              choice{nullptr, nullptr, "en_US.ISO-8859-1", glyph_set::ascii},
          }) {
-        EXPECT_EQ(terminal::glyphs_for_locale(c.lc_all, c.lc_ctype, c.lang), c.expected)
+        EXPECT_EQ(display::glyphs_for_locale(c.lc_all, c.lc_ctype, c.lang), c.expected)
             << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_ctype ? c.lc_ctype : "-") << " " << (c.lang ? c.lang : "-");
     }
 }
