@@ -3,14 +3,10 @@
 # compiler with the preset's sanitizers.
 include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
 foreach(name IN LISTS partialshift_fuzz_targets)
-  set(library ${partialshift_fuzz_library_${name}})
   add_executable(fuzz_replay_${name}
     ${CMAKE_CURRENT_LIST_DIR}/fuzz_${name}.cpp
     ${CMAKE_CURRENT_LIST_DIR}/replay_main.cpp)
-  target_link_libraries(fuzz_replay_${name} PRIVATE ${library} partialshift_warnings)
-  if(partialshift_fuzz_vterm_${name})
-    target_link_libraries(fuzz_replay_${name} PRIVATE PkgConfig::VTERM)
-  endif()
+  target_link_libraries(fuzz_replay_${name} PRIVATE ${partialshift_fuzz_library_${name}} partialshift_warnings)
   add_test(NAME fuzz_replay_${name}
     COMMAND fuzz_replay_${name}
       ${CMAKE_CURRENT_LIST_DIR}/corpus/${name}
