@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "display/size_notice.hpp"
+
 namespace terminal {
 namespace {
 
@@ -167,17 +169,12 @@ void renderer::present_notice(std::string& out) {
     hide_cursor(out);
     out += reset_attributes;
     out += clear_all;
-    append_position(out, 1, 1);
-    std::string text = "Needs a terminal of at least ";
-    append_number(text, smallest_size.columns);
-    text += 'x';
-    append_number(text, smallest_size.rows);
-    text += " (this one is ";
-    append_number(text, size_.columns);
-    text += 'x';
-    append_number(text, size_.rows);
-    text += ')';
-    out += std::string_view(text).substr(0, static_cast<std::size_t>(std::max(size_.columns, 0)));
+    const auto lines = display::size_notice({size_.columns, size_.rows},
+                                            {smallest_size.columns, smallest_size.rows});
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        append_position(out, static_cast<int>(i) + 1, 1);
+        out += lines[i];
+    }
     attribute_.reset();
     at_.reset();
     notice_shown_ = true;
