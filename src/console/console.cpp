@@ -75,7 +75,8 @@ void console::edit_line() {
     const bool was_visible = screen_.cursor_visible();
     screen_.set_cursor_visible(true);
     for (;;) {
-        present();
+        // Input running ahead (a paste) is drawn once it has caught up.
+        if (!platform_.key_waiting()) present();
         const key k = platform_.read_key();
         if (k.code == enter_code) break;
         if (k.code == backspace_code || (k.code == 0 && k.scan == left_scan)) {

@@ -6,8 +6,8 @@
 // call-site counter that an error report names, also for an error met deep
 // inside the operation.
 //
-// The screen is handed to the platform before each wait for a key and at the
-// end of the program, never per character.
+// The screen is handed to the platform before each wait for a key that is
+// not already waiting, and at the end of the program, never per character.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -32,6 +32,11 @@ public:
     // Waits, without a time-out, for the next key; keys typed ahead come in order.
     virtual key read_key() = 0;
 
+    // True when read_key() has a key ready without waiting (typed ahead or
+    // already on its way), so that a screen the next key changes at once need
+    // not be drawn. A platform that cannot tell says no.
+    virtual bool key_waiting() { return false; }
+
     // Makes the screen show these cells and this cursor.
     virtual void show(const grid& cells, cursor_view cursor) = 0;
 

@@ -224,3 +224,50 @@ TEST_F(calculator_session, an_entry_too_large_for_a_double_reports_error_6) {
 
 }  // namespace
 }  // namespace calculator
+
+namespace calculator {
+namespace {
+
+// A paste: many entries at once, with edits, rejected values and a bad one.
+void paste_entries(fake_platform& io, int count) {
+    for (int i = 0; i < count; ++i) {
+        std::string entry = std::to_string(1 + i % 31) + '.' + std::to_string(i % 100);
+        if (i % 7 == 3) entry = "40";                      // rejected
+        if (i % 11 == 5) entry += "9\b";                   // an edit
+        if (i % 13 == 8) entry = "123\x1b" + entry;       // erased, typed anew
+        io.type(entry);
+        io.press(keys::enter);
+    }
+}
+
+// Runs the calculator over a paste of `count` entries, and the quit after it
+// if asked; the frames shown.
+fake_platform run_paste(bool keys_reported_waiting, int count, bool quit) {
+    fake_platform io;
+    io.report_waiting_keys(keys_reported_waiting);
+    paste_entries(io, count);
+    if (quit) io.press(keys::enter);  // the empty entry
+    console::console rt(io);
+    try {
+        run_calculator(rt);
+    } catch (const test_support::program_ended&) {
+    } catch (const test_support::keys_exhausted&) {
+    }
+    return io;
+}
+
+TEST(input_running_ahead, a_paste_of_1000_entries_shows_the_final_screen_with_few_presents) {
+    for (const bool quit : {false, true}) {
+        const fake_platform typed = run_paste(false, 1000, quit);
+        const fake_platform pasted = run_paste(true, 1000, quit);
+        EXPECT_EQ(pasted.end_status(), quit ? 0 : -1);
+        EXPECT_EQ(typed.end_status(), pasted.end_status());
+        EXPECT_TRUE(pasted.last().cells == typed.last().cells) << "quit " << quit;
+        EXPECT_EQ(pasted.last().cursor, typed.last().cursor);
+        EXPECT_GT(typed.presents(), 5000u);
+        EXPECT_EQ(pasted.presents(), 1u) << "quit " << quit;
+    }
+}
+
+}  // namespace
+}  // namespace calculator

@@ -52,6 +52,9 @@ public:
     void type(std::string_view text);
     void press(console::key k);
     [[nodiscard]] std::size_t keys_left() const { return script_.size(); }
+    // From now on key_waiting() tells whether scripted keys are left, as a
+    // terminal does for a paste; otherwise it says no, as if typed slowly.
+    void report_waiting_keys(bool on) { report_waiting_ = on; }
 
     // Every show so far, oldest first. last() requires at least one.
     [[nodiscard]] const std::vector<frame>& frames() const { return frames_; }
@@ -64,6 +67,7 @@ public:
 
     console::screen_position start_position() override { return start_; }
     console::key read_key() override;
+    bool key_waiting() override { return report_waiting_ && !script_.empty(); }
     void show(const console::grid& cells, console::cursor_view cursor) override;
     [[noreturn]] void end(int status) override;
 
@@ -72,6 +76,7 @@ private:
     std::deque<console::key> script_;
     std::vector<frame> frames_;
     int end_status_ = -1;
+    bool report_waiting_ = false;
 };
 
 }  // namespace test_support
