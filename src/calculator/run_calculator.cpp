@@ -97,8 +97,8 @@ void run_calculator(console::console& rt) {
         rt.check_float_error();
         if (out_of_range) continue;
 
-        const auto after_step = [&rt](transposition_step step) {
-            rt.note_float_step(float_kind(step));
+        const auto after_step = [&rt](transposition_step step, const step_values& v) {
+            rt.note_float_step(float_kind(step), {v.result, v.operand, v.second_operand, v.pole});
             switch (step) {
                 case transposition_step::band_test: rt.check_float_error(); break;
                 case transposition_step::ratio: rt.check_float_error(); break;
@@ -179,7 +179,7 @@ void run_calculator(console::console& rt) {
             rt.locate(table_row(h), table_column(h));
             rt.set_cursor_visible(hidden);
             const double shifted = new_harm(shift, h);
-            rt.note_float_step(float_step::arithmetic);
+            rt.note_float_step(float_step::arithmetic, {.result = shifted, .operand = shift.ratio});
             rt.check_float_error();
             const bool highlighted = h == shift.base_harm;
             rt.note_float_step(float_step::arithmetic);

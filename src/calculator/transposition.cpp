@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "console/float_status.hpp"
+
 namespace calculator {
 namespace {
 
@@ -21,8 +23,8 @@ constexpr double detune_steps = 63;  // steps per 50 cents, multiplied in first
 constexpr double detune_cents = 50;  // then divided by
 constexpr std::int16_t carry_threshold = 63;
 
-void notify(const step_observer& after_step, transposition_step step) {
-    if (after_step) after_step(step);
+void notify(const step_observer& after_step, transposition_step step, const step_values& values = {}) {
+    if (after_step) after_step(step, values);
 }
 
 double band_base(double calc_harm) {
@@ -35,9 +37,8 @@ double cents_left(double log2_ratio, std::int16_t transpose) {
     return cents_per_octave * log2_ratio - cents_per_semitone * transpose;
 }
 
-std::int16_t detune_of(double cents_rest) {
-    return floor_to_int16(detune_steps * cents_rest / detune_cents);
-}
+// In steps of 50/63 cent, before the floor.
+double detune_in_steps(double cents_rest) { return detune_steps * cents_rest / detune_cents; }
 
 }  // namespace
 
@@ -55,7 +56,7 @@ std::int16_t floor_to_int16(double value) {
     const double floored = std::floor(value);
     if (!(floored >= std::numeric_limits<std::int16_t>::min() &&
           floored <= std::numeric_limits<std::int16_t>::max())) {
-        std::feraiseexcept(FE_INVALID);
+        if constexpr (console::float_flag::in_hardware) std::feraiseexcept(console::float_flag::invalid);
         return 0;
     }
     return static_cast<std::int16_t>(floored);
@@ -74,20 +75,24 @@ transposition_result compute_transposition(double calc_harm, const step_observer
     notify(after_step, transposition_step::band_test);
 
     r.ratio = calc_harm / r.base_harm;  // exact: a division by a power of two
-    notify(after_step, transposition_step::ratio);
+    notify(after_step, transposition_step::ratio, {.result = r.ratio, .operand = calc_harm, .second_operand = r.base_harm, .pole = r.base_harm});
 
     // The one logarithm that every later step uses.
     const double log2_ratio = std::log2(r.ratio);
-    notify(after_step, transposition_step::logarithm);
+    notify(after_step, transposition_step::logarithm, {.result = log2_ratio, .operand = r.ratio, .pole = r.ratio});
 
-    r.transpose = floor_to_int16(semitones_per_octave * log2_ratio);
-    notify(after_step, transposition_step::transpose);
+    const double semitones = semitones_per_octave * log2_ratio;
+    r.transpose = floor_to_int16(semitones);
+    notify(after_step, transposition_step::transpose, {.result = std::floor(semitones), .operand = log2_ratio});
 
-    r.cents_rest = cents_left(log2_ratio, r.transpose);
-    notify(after_step, transposition_step::cents_rest);
-
-    r.detune = detune_of(r.cents_rest);
-    notify(after_step, transposition_step::detune);
+    const auto rest_and_detune = [&](transposition_step rest_step, transposition_step detune_step) {
+        r.cents_rest = cents_left(log2_ratio, r.transpose);
+        notify(after_step, rest_step, {.result = r.cents_rest, .operand = log2_ratio, .second_operand = static_cast<double>(r.transpose)});
+        const double steps = detune_in_steps(r.cents_rest);
+        r.detune = floor_to_int16(steps);
+        notify(after_step, detune_step, {.result = std::floor(steps), .operand = r.cents_rest});
+    };
+    rest_and_detune(transposition_step::cents_rest, transposition_step::detune);
 
     // A remainder of 50 cents or more goes up one semitone, once.
     const bool carries = r.detune >= carry_threshold;
@@ -99,10 +104,7 @@ transposition_result compute_transposition(double calc_harm, const step_observer
             return r;
         }
         r.transpose = *up;
-        r.cents_rest = cents_left(log2_ratio, r.transpose);
-        notify(after_step, transposition_step::carry_cents_rest);
-        r.detune = detune_of(r.cents_rest);
-        notify(after_step, transposition_step::carry_detune);
+        rest_and_detune(transposition_step::carry_cents_rest, transposition_step::carry_detune);
     }
     return r;
 }

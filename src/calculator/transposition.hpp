@@ -34,10 +34,19 @@ enum class transposition_step : std::uint8_t {
 enum class step_kind : std::uint8_t { arithmetic, division, conversion };
 step_kind kind_of(transposition_step step);
 
-using step_observer = std::function<void(transposition_step)>;
+// What a step went from and to, so that a caller on a machine without status
+// flags can tell its faults. Operands a step does not have stay 0.
+struct step_values {
+    double result = 0;  // for a conversion: the floored value narrowed to 16 bits
+    double operand = 0;
+    double second_operand = 0;
+    double pole = 1;  // the divisor of a division, the argument of a logarithm
+};
+
+using step_observer = std::function<void(transposition_step, const step_values&)>;
 
 // Precondition: 0.25 <= calc_harm < 32. `after_step`, when given, runs after
-// every step.
+// every step; the comparisons pass no values.
 transposition_result compute_transposition(double calc_harm, const step_observer& after_step = {});
 
 // Where harmonic h lands after the shift: h * ratio.
@@ -46,8 +55,9 @@ double new_harm(const transposition_result& result, int h);
 // Signed 16-bit addition; nothing when it overflows.
 std::optional<std::int16_t> checked_add(std::int16_t a, std::int16_t b);
 
-// A floor of a double into 16 bits. Out of range or not a number, it raises the
-// invalid-operation flag and gives 0, as a conversion fault.
+// A floor of a double into 16 bits. Out of range or not a number, it gives 0 and
+// raises the invalid-operation flag where the machine has status flags, as a
+// conversion fault.
 std::int16_t floor_to_int16(double value);
 
 }  // namespace calculator

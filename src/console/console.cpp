@@ -117,7 +117,9 @@ std::string console::format_field(std::string_view format, double value, call_si
     return std::move(*field);
 }
 
-void console::note_float_step(float_step kind) { note_float_status(pending_, kind); }
+void console::note_float_step(float_step kind, const float_step_values& values) {
+    note_float_status(pending_, kind, values);
+}
 
 void console::check_float_error(call_site site) {
     if (pending_.peek() != 0) raise_error(0, site);

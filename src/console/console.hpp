@@ -70,9 +70,10 @@ public:
     std::string format_field(std::string_view format, double value,
                              call_site site = call_site::current());
 
-    // Floating-point faults of the calculator's own double arithmetic, read from
-    // the status flags after one of its steps (first fault wins).
-    void note_float_step(float_step kind);
+    // Floating-point faults of the calculator's own double arithmetic after one
+    // of its steps (first fault wins): read from the status flags, or told from
+    // the step's values where the machine has none.
+    void note_float_step(float_step kind, const float_step_values& values = {});
     // Raises the pending floating-point error, if any, at this call.
     void check_float_error(call_site site = call_site::current());
 

@@ -1,5 +1,7 @@
 #include "calculator/transposition.hpp"
 
+#include "console/float_status.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -105,7 +107,7 @@ TEST(transposition, every_two_decimal_entry_agrees_with_wider_arithmetic) {
 TEST(transposition, reports_every_step_and_raises_no_fault) {
     std::feclearexcept(FE_ALL_EXCEPT);
     std::vector<transposition_step> seen;
-    compute_transposition(5, [&](transposition_step s) { seen.push_back(s); });
+    compute_transposition(5, [&](transposition_step s, const step_values&) { seen.push_back(s); });
     const std::vector<transposition_step> expected{
         transposition_step::band_test,  transposition_step::ratio,
         transposition_step::logarithm,  transposition_step::transpose,
@@ -113,7 +115,7 @@ TEST(transposition, reports_every_step_and_raises_no_fault) {
         transposition_step::carry_test, transposition_step::carry_cents_rest,
         transposition_step::carry_detune};
     EXPECT_EQ(seen, expected);
-    EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0);
+    EXPECT_EQ(std::fetestexcept(console::float_flag::live), 0);
 }
 
 TEST(transposition, checked_add_reports_16_bit_overflow) {
@@ -124,13 +126,16 @@ TEST(transposition, checked_add_reports_16_bit_overflow) {
 }
 
 TEST(transposition, floor_to_int16_flags_a_value_out_of_range) {
+    // Without status flags the console tells a conversion fault from the value
+    // converted instead (its fault table).
+    if (!console::float_flag::in_hardware) GTEST_SKIP() << "no floating-point status flags on this machine";
     std::feclearexcept(FE_ALL_EXCEPT);
     EXPECT_EQ(floor_to_int16(-4.98), -5);
     EXPECT_EQ(floor_to_int16(-32768.5), 0);
-    EXPECT_NE(std::fetestexcept(FE_INVALID), 0);
+    EXPECT_NE(std::fetestexcept(console::float_flag::invalid), 0);
     std::feclearexcept(FE_ALL_EXCEPT);
     EXPECT_EQ(floor_to_int16(std::nan("")), 0);
-    EXPECT_NE(std::fetestexcept(FE_INVALID), 0);
+    EXPECT_NE(std::fetestexcept(console::float_flag::invalid), 0);
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 

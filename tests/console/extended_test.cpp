@@ -2,6 +2,7 @@
 // machine has it: every result must match bit for bit, faults included.
 #include "console/extended.hpp"
 
+#include "console/float_status.hpp"
 #include "console/x87_reference.hpp"
 
 #include <gtest/gtest.h>
@@ -53,9 +54,9 @@ std::string describe(const extended& x) {
 
 // The fault the x87 signalled, as our error number for the kind of step.
 std::uint8_t hardware_fault(bool division) {
-    if (std::fetestexcept(FE_INVALID)) return division ? error_number::division_by_zero : error_number::argument_out_of_range;
-    if (std::fetestexcept(FE_DIVBYZERO)) return error_number::division_by_zero;
-    if (std::fetestexcept(FE_OVERFLOW)) return error_number::overflow;
+    if (std::fetestexcept(float_flag::invalid)) return division ? error_number::division_by_zero : error_number::argument_out_of_range;
+    if (std::fetestexcept(float_flag::division_by_zero)) return error_number::division_by_zero;
+    if (std::fetestexcept(float_flag::overflow)) return error_number::overflow;
     return 0;
 }
 
@@ -133,7 +134,7 @@ void check_single(const extended& a) {
         pending_float_error faults;
         std::feclearexcept(FE_ALL_EXCEPT);
         volatile double want = static_cast<double>(ha);
-        const std::uint8_t want_fault = std::fetestexcept(FE_OVERFLOW) ? error_number::overflow : 0;
+        const std::uint8_t want_fault = std::fetestexcept(float_flag::overflow) ? error_number::overflow : 0;
         const double got = a.to_double(faults);
         if (!(std::isnan(got) && std::isnan(want))) {
             ASSERT_EQ(double_bits(got), double_bits(want)) << "to_double " << describe(a);

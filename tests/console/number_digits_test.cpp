@@ -1,5 +1,7 @@
 #include "console/number_digits.hpp"
 
+#include "console/float_status.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -94,7 +96,7 @@ TEST(NumberToDigitsFaults, LeavesTheFloatingPointStatusAlone) {
         const digit_string d = number_to_digits(v);
         EXPECT_NE(d.digits[0], '0') << v;
     }
-    EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0);
+    EXPECT_EQ(std::fetestexcept(console::float_flag::live), 0);
 }
 
 TEST(NumberToDigitsFaults, NotFiniteValuesGiveZeroDigitsWithoutCrashing) {
