@@ -3,6 +3,9 @@
 # compiler with the preset's sanitizers.
 include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
 foreach(name IN LISTS partialshift_fuzz_targets)
+  if(NOT PARTIALSHIFT_TERMINAL_TESTS AND test_support IN_LIST partialshift_fuzz_library_${name})
+    continue()  # reads the terminal through the emulator
+  endif()
   add_executable(fuzz_replay_${name}
     ${CMAKE_CURRENT_LIST_DIR}/fuzz_${name}.cpp
     ${CMAKE_CURRENT_LIST_DIR}/replay_main.cpp)
