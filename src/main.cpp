@@ -1,43 +1,43 @@
-// partialshift: sets up the terminal and the console, then runs the calculator.
+// partialshift: reads the command line, then either works the ratios as plain
+// text or sets up the terminal and the console and runs the calculator.
 #include <cstdio>
-#include <cstring>
+#include <span>
 
+#include "batch/command_line.hpp"
+#include "batch/run_batch.hpp"
 #include "calculator/run_calculator.hpp"
 #include "console/console.hpp"
 #include "terminal/open_terminal.hpp"
 
 namespace {
 
-constexpr const char* usage =
-    "usage: partialshift [--help | --version]\n"
-    "\n"
-    "A harmonic shift calculator for the ORVEX Q7200 synthesizer. Type a frequency\n"
-    "ratio from 0.25 to 31.99 and press Enter: the screen shows the power-of-two\n"
-    "harmonic it is referred to, the transposition in semitones, the detune in steps\n"
-    "of 50/63 cent, and where harmonics 1 to 63 land after the shift. Backspace or\n"
-    "Left erases a character, Esc the entry; an empty entry quits.\n";
+// The one place that knows the platform: the terminal on standard input and
+// output.
+int run_on_terminal() {
+    terminal::opened_terminal opened = terminal::open_terminal();
+    if (!opened.platform) {
+        std::fprintf(stderr, "partialshift: %s\n", opened.reason.c_str());
+        return batch::usage_error_status;
+    }
+    console::console rt(*opened.platform);
+    calculator::run_calculator(rt);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) {
-        if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-            std::fputs(usage, stdout);
-            return 0;
-        }
-        if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-            std::printf("partialshift %s\n", PARTIALSHIFT_VERSION);
-            return 0;
-        }
-        std::fprintf(stderr, "partialshift: unknown argument '%s' (try --help)\n", argv[1]);
-        return 2;
+    const std::span<const char* const> arguments(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
+    const batch::command_line line = batch::read_command_line(arguments);
+    switch (line.action) {
+        case batch::program_action::help: return batch::write_standard_output(batch::help_text());
+        case batch::program_action::version: return batch::write_standard_output(batch::version_text());
+        case batch::program_action::usage_error:
+            std::fprintf(stderr, "partialshift: %s\n", line.error.c_str());
+            return batch::usage_error_status;
+        case batch::program_action::run: break;
     }
-
-    terminal::opened_terminal opened = terminal::open_terminal();
-    if (!opened.platform) {
-        std::fprintf(stderr, "partialshift: %s\n", opened.reason.c_str());
-        return 2;
-    }
-    console::console rt(*opened.platform);
-    calculator::run_calculator(rt);
+    if (!line.ratios.empty()) return batch::run_entries(line.ratios, line.output);
+    const bool input_is_terminal = terminal::standard_input_is_terminal();
+    if (line.plain_text(input_is_terminal)) return batch::run_lines(stdin, input_is_terminal, line.output);
+    return run_on_terminal();
 }

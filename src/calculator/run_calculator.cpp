@@ -17,8 +17,8 @@ constexpr std::int16_t no_border = 0;
 constexpr std::int16_t shown = 1;
 constexpr std::int16_t hidden = 0;
 
-constexpr double lowest_entry = 0.25;
-constexpr double entry_limit = 32;
+// The accepted range, lowest_entry to entry_limit, stands in screen_texts.hpp
+// next to the hint that announces it.
 
 // Prompt without "? ", with the new line after the entry, one variable.
 constexpr std::uint8_t no_question_mark = 0x40;

@@ -20,4 +20,9 @@ struct opened_terminal {
 // COLORTERM.
 opened_terminal open_terminal();
 
+// Whether standard input is a terminal: without arguments the program is the
+// interactive calculator on a terminal and reads entries line by line from
+// anything else.
+bool standard_input_is_terminal();
+
 }  // namespace terminal

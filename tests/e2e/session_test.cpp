@@ -236,7 +236,7 @@ command_result run_command(const std::string& arguments) {
 TEST(command_line, help_and_version_print_to_standard_output_and_exit_0) {
     const command_result help = run_command("--help </dev/null");
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("usage: partialshift"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("Usage: partialshift"), std::string::npos) << help.out;
     const command_result version = run_command("--version </dev/null");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "partialshift 0.3.0\n");
@@ -248,12 +248,39 @@ TEST(command_line, an_unknown_argument_is_one_line_and_status_2) {
     EXPECT_EQ(r.out, "partialshift: unknown argument '--colour' (try --help)\n");
 }
 
-TEST(command_line, without_a_terminal_it_says_so_and_exits_2) {
+// With standard input on the terminal but standard output elsewhere, the
+// screen cannot be shown: one line says so, and nothing else is written.
+TEST(command_line, without_a_terminal_for_output_it_says_so_and_exits_2) {
+    char name[] = "/tmp/partialshift-stderr-XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    const std::string command = std::string(PARTIALSHIFT_EXE) + " >/dev/null 2>" + name;
+    pty_session shell("/bin/sh", {"-c", command});
+    const auto end = shell.wait_exit();
+    std::FILE* f = std::fopen(name, "rb");
+    ASSERT_NE(f, nullptr);
+    std::string out;
+    char buffer[512];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+    std::fclose(f);
+    std::remove(name);
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(*end, test_support::exited_with(2)) << test_support::describe(*end);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_EQ(out.rfind("partialshift: ", 0), 0U) << out;
+    EXPECT_EQ(out.find('\x1b'), std::string::npos) << "it wrote escape sequences";
+}
+
+// Anything but a terminal on standard input is read as entries, one a line.
+TEST(command_line, reads_entries_from_standard_input_that_is_no_terminal) {
     const command_result r = run_command("</dev/null");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
-    EXPECT_EQ(r.out.rfind("partialshift: ", 0), 0U) << r.out;
-    EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << "it wrote escape sequences";
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    const command_result piped = run_command("<<'EOF'\n2.7\nEOF\n");
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.out, "2.7: Calc. Harm. 2.70, Based on Harm. 2, Transpose +5 semitones, Detune +24 steps\n");
 }
 
 }  // namespace

@@ -1,0 +1,229 @@
+#include "batch/batch_output.hpp"
+
+#include <optional>
+#include <string_view>
+
+#include "calculator/screen_texts.hpp"
+#include "console/field_format.hpp"
+
+namespace batch {
+namespace {
+
+using calculator::harmonic_count;
+
+// The field text exactly as the screen shows it, without the blanks that
+// right-align it in its field.
+std::string_view trimmed(std::string_view field) {
+    const std::size_t first = field.find_first_not_of(' ');
+    return first == std::string_view::npos ? std::string_view{} : field.substr(first);
+}
+
+std::string field(std::string_view format, double value) {
+    // The calculator's formats always hold a field.
+    return console::format_field(format, value).value_or(std::string{});
+}
+
+// The five panel fields of an accepted entry.
+struct panel {
+    std::string calc_harm;
+    std::string base_harm;
+    std::string transpose;
+    std::string detune;
+};
+
+panel panel_of(const worked_entry& entry) {
+    return {field(calculator::value_format, entry.calc_harm),
+            field(calculator::base_harm_format, entry.shift.base_harm),
+            field(calculator::shift_format, entry.shift.transpose),
+            field(calculator::shift_format, entry.shift.detune)};
+}
+
+std::string new_harm_field(const worked_entry& entry, int h) {
+    return field(calculator::value_format, calculator::new_harm(entry.shift, h));
+}
+
+// The screen's table as plain rows: each harmonic number where the screen has
+// it, its new position in the columns of its field, and "*" after the cell the
+// screen shows in red.
+void append_table(std::string& out, const worked_entry& entry) {
+    out += calculator::table_header_text;
+    out += '\n';
+    for (int k = 1; k <= calculator::table_rows; ++k) {
+        std::string row;
+        for (int h = k; h <= harmonic_count; h += calculator::table_rows) {
+            const std::string number = std::to_string(h);
+            // The screen's columns: the number ends in column 9, 27, 45 or 63,
+            // and its value starts two columns later.
+            const auto number_end = static_cast<std::size_t>(9 + 18 * ((h - 1) / calculator::table_rows));
+            row.append(number_end - number.size() - row.size(), ' ');
+            row += number;
+            row += "  ";
+            row += new_harm_field(entry, h);
+            if (h == entry.shift.base_harm) row += '*';
+        }
+        out += row;
+        out += '\n';
+    }
+    out += '\n';
+}
+
+// TSV has no quoting: a Tab, a line end or a backslash in the entry is written
+// as \t, \n, \r or \\.
+void append_tsv_text(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        switch (c) {
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\\': out += "\\\\"; break;
+            default: out += c;
+        }
+    }
+}
+
+bool is_utf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (std::size_t j = 1; j < length; ++j)
+            if ((static_cast<unsigned char>(text[i + j]) >> 6) != 0x2) return false;
+        i += length;
+    }
+    return true;
+}
+
+// A JSON string. An entry that is not UTF-8 has its bytes from 128 up written
+// as the characters of the same codes, so the line stays valid JSON.
+void append_json_string(std::string& out, std::string_view text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    const bool utf8 = is_utf8(text);
+    out += '"';
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20 || (u >= 0x80 && !utf8)) {
+            out += "\\u00";
+            out += hex[u >> 4];
+            out += hex[u & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+// JSON has no plus sign in front of a number.
+std::string_view json_number(std::string_view field_text) {
+    const std::string_view text = trimmed(field_text);
+    return !text.empty() && text[0] == '+' ? text.substr(1) : text;
+}
+
+void append_text_line(std::string& out, const worked_entry& entry, const panel& p) {
+    out += entry.text;
+    out += ": Calc. Harm. ";
+    out += trimmed(p.calc_harm);
+    out += ", Based on Harm. ";
+    out += trimmed(p.base_harm);
+    out += ", Transpose ";
+    out += trimmed(p.transpose);
+    out += " semitones, Detune ";
+    out += trimmed(p.detune);
+    out += " steps\n";
+}
+
+void append_tsv_row(std::string& out, const worked_entry& entry, const panel& p, bool table) {
+    append_tsv_text(out, entry.text);
+    for (const std::string* f : {&p.calc_harm, &p.base_harm, &p.transpose, &p.detune}) {
+        out += '\t';
+        out += trimmed(*f);
+    }
+    if (table) {
+        for (int h = 1; h <= harmonic_count; ++h) {
+            out += '\t';
+            out += trimmed(new_harm_field(entry, h));
+        }
+    }
+    out += '\n';
+}
+
+void append_json_object(std::string& out, const worked_entry& entry, const panel& p, bool table) {
+    out += "{\"entry\":";
+    append_json_string(out, entry.text);
+    out += ",\"calc_harm\":";
+    out += json_number(p.calc_harm);
+    out += ",\"base_harm\":";
+    out += json_number(p.base_harm);
+    out += ",\"transpose\":";
+    out += json_number(p.transpose);
+    out += ",\"detune\":";
+    out += json_number(p.detune);
+    if (table) {
+        out += ",\"new\":[";
+        for (int h = 1; h <= harmonic_count; ++h) {
+            if (h > 1) out += ',';
+            out += json_number(new_harm_field(entry, h));
+        }
+        out += ']';
+    }
+    out += "}\n";
+}
+
+// The character at which reading stopped, as a reader can tell it.
+std::string character_name(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7F) return std::string{'\'', c, '\''};
+    return "character " + std::to_string(u);
+}
+
+}  // namespace
+
+void append_header(std::string& out, const output_options& options) {
+    if (options.format != output_format::tsv) return;
+    out += "entry\tcalc_harm\tbase_harm\ttranspose\tdetune";
+    if (options.table)
+        for (int h = 1; h <= harmonic_count; ++h) out += "\tnew_" + std::to_string(h);
+    out += '\n';
+}
+
+void append_result(std::string& out, const output_options& options, const worked_entry& entry) {
+    const panel p = panel_of(entry);
+    switch (options.format) {
+        case output_format::text:
+            append_text_line(out, entry, p);
+            if (options.table) append_table(out, entry);
+            break;
+        case output_format::tsv: append_tsv_row(out, entry, p, options.table); break;
+        case output_format::json: append_json_object(out, entry, p, options.table); break;
+    }
+}
+
+std::string diagnostic(const worked_entry& entry) {
+    const bool blank = entry.number_start == entry.text.size();
+    if (blank && entry.rejected == rejection::no_value) return "empty entry: no value";
+
+    std::string parts;
+    const auto add = [&parts](std::string_view part) {
+        if (!parts.empty()) parts += "; ";
+        parts += part;
+    };
+    if (entry.stopped_early) {
+        const std::string_view read = entry.number_text();
+        add(read.empty() ? std::string("no number") : "read as " + std::string(read));
+        add(entry.cut_at_line_end ? std::string("reading stops after 255 characters, the most an entry holds")
+                                  : "reading stops at " + character_name(entry.text[entry.number_end]));
+    }
+    switch (entry.rejected) {
+        case rejection::none: break;
+        case rejection::no_value: add("reads as zero, no value"); break;
+        case rejection::out_of_range: add("outside the range 0.25 to 31.99"); break;
+        case rejection::too_large: add("too large for a number (error " + std::to_string(entry.error_number) + ")"); break;
+    }
+    if (parts.empty()) return parts;
+    return std::string(entry.text) + ": " + parts;
+}
+
+}  // namespace batch

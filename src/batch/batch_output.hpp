@@ -1,0 +1,30 @@
+#pragma once
+// The plain-text forms of a worked entry: a line a person reads (with the table
+// of the 63 new positions on request), tab-separated values, or JSON Lines;
+// and the one line that says why an entry gave no result or how it was read.
+#include <cstdint>
+#include <string>
+
+#include "batch/work_entry.hpp"
+
+namespace batch {
+
+enum class output_format : std::uint8_t { text, tsv, json };
+
+struct output_options {
+    output_format format = output_format::text;
+    bool table = false;  // add the new positions of harmonics 1 to 63
+};
+
+// The header line that names the columns (TSV only; nothing for the others).
+void append_header(std::string& out, const output_options& options);
+
+// The result of an accepted entry, ending in a line end.
+void append_result(std::string& out, const output_options& options, const worked_entry& entry);
+
+// What standard error says about the entry, without the program's name and
+// line end: why it was not worked, and where reading stopped before its end.
+// Empty when there is nothing to say.
+std::string diagnostic(const worked_entry& entry);
+
+}  // namespace batch

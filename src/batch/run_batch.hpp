@@ -1,0 +1,35 @@
+#pragma once
+// The plain-text mode: entries from the command line or one a line from a
+// stream, each worked and written as text to standard output, with one line on
+// standard error for each entry that gives no result. Standard C++ only: every
+// platform's program entry runs it the same way.
+#include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "batch/batch_output.hpp"
+
+namespace batch {
+
+// Exit statuses of the plain-text mode.
+inline constexpr int all_worked = 0;
+inline constexpr int some_not_worked = 1;  // also: reading or writing failed
+
+struct batch_streams {
+    std::FILE* out = stdout;
+    std::FILE* err = stderr;
+    std::string_view program = "partialshift";  // names the program on err
+};
+
+// Works the entries in order and returns the exit status.
+int run_entries(std::span<const std::string_view> entries, const output_options& options,
+                const batch_streams& streams = {});
+
+// Works one entry per line of `in` until its end: a line ends at a line feed,
+// and a carriage return before it belongs to the line end. `interactive`
+// writes each result as soon as its line has been read (a person typing),
+// instead of in large blocks.
+int run_lines(std::FILE* in, bool interactive, const output_options& options, const batch_streams& streams = {});
+
+}  // namespace batch

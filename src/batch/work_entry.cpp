@@ -1,0 +1,47 @@
+#include "batch/work_entry.hpp"
+
+#include "calculator/screen_texts.hpp"
+#include "console/input_line.hpp"
+#include "console/number_scan.hpp"
+
+namespace batch {
+namespace {
+
+// The blanks that the line input skips before a number.
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+}  // namespace
+
+worked_entry work_entry(std::string_view text) {
+    worked_entry w;
+    w.text = text;
+    const std::string_view line = text.substr(0, console::input_line::capacity);
+
+    std::size_t at = 0;
+    while (at < line.size() && is_blank(line[at])) ++at;
+    w.number_start = at;
+
+    console::pending_float_error faults;
+    const console::scanned_number number = console::scan_number(line.substr(at), faults);
+    w.number_end = at + number.consumed;
+    w.calc_harm = number.value.to_double(faults);
+
+    std::size_t rest = w.number_end;
+    while (rest < text.size() && is_blank(text[rest])) ++rest;
+    w.stopped_early = rest < text.size();
+    w.cut_at_line_end = w.stopped_early && w.number_end == line.size();
+
+    if (faults.peek() != 0) {
+        w.rejected = rejection::too_large;
+        w.error_number = faults.peek();
+    } else if (w.calc_harm == 0) {  // minus zero too
+        w.rejected = rejection::no_value;
+    } else if (w.calc_harm < calculator::lowest_entry || w.calc_harm >= calculator::entry_limit) {
+        w.rejected = rejection::out_of_range;
+    } else {
+        w.shift = calculator::compute_transposition(w.calc_harm);
+    }
+    return w;
+}
+
+}  // namespace batch

@@ -1,0 +1,42 @@
+#pragma once
+// One entry of the plain-text mode, read and worked exactly as the screen reads
+// and works it: the line input's number reader, the rounding to a double, the
+// range test and the transposition arithmetic.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "calculator/transposition.hpp"
+
+namespace batch {
+
+// Why an entry gives no result. The screen quits on the first two, prompts
+// again on the third and stops with its error report on the fourth.
+enum class rejection : std::uint8_t {
+    none,
+    no_value,      // empty, blank, or reads as zero
+    out_of_range,  // below 0.25, or 32 and above
+    too_large,     // too large for a double: the screen's error 6
+};
+
+struct worked_entry {
+    std::string_view text;           // the entry as typed
+    std::size_t number_start = 0;    // where the number begins, after leading blanks
+    std::size_t number_end = 0;      // just after the last character read as the number
+    bool stopped_early = false;      // something other than blanks follows the number
+    bool cut_at_line_end = false;    // reading reached the 255 characters an entry holds
+    rejection rejected = rejection::none;
+    std::uint8_t error_number = 0;   // the screen's error for too_large
+    double calc_harm = 0;
+    calculator::transposition_result shift;
+
+    [[nodiscard]] std::string_view number_text() const {
+        return text.substr(number_start, number_end - number_start);
+    }
+};
+
+// Reads the number at the start of `text` (only its first 255 characters, as
+// the screen's line holds no more) and works it.
+worked_entry work_entry(std::string_view text);
+
+}  // namespace batch
