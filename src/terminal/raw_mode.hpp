@@ -10,4 +10,8 @@ namespace terminal {
 // Ctrl+Q arrive as 19 and 17), no CR/NL translation either way.
 termios raw_settings(const termios& saved);
 
+// Puts the terminal on fd in raw_settings(saved). A terminal that takes only
+// part of them is put back to saved, and the answer is false (errno set).
+bool set_raw_mode(int fd, const termios& saved);
+
 }  // namespace terminal

@@ -43,16 +43,18 @@ int milliseconds_until(clock::time_point when) {
 
 }  // namespace
 
-terminal_platform::terminal_platform(int input_fd, int output_fd, const termios& saved, render_style style)
+terminal_platform::terminal_platform(int input_fd, int output_fd, const termios& saved, render_style style,
+                                     wake_pipe pipe)
     : in_(input_fd),
       out_(output_fd),
       saved_(saved),
       renderer_(style, {}),
       decoder_(style.glyphs == display::glyph_set::unicode ? input_encoding::utf8 : input_encoding::latin1),
-      signals_(input_fd, saved) {
+      signals_(pipe, input_fd, output_fd, saved) {
     renderer_.resize(query_size());
-    enter();
 }
+
+bool terminal_platform::take_over() { return enter(); }
 
 terminal_platform::~terminal_platform() { give_back(); }
 
@@ -63,21 +65,25 @@ terminal_size terminal_platform::query_size() const {
     return {w.ws_row, w.ws_col};
 }
 
-void terminal_platform::enter() {
-    const termios raw = raw_settings(saved_);
-    tcsetattr(in_, TCSADRAIN, &raw);
-    raw_ = true;
+bool terminal_platform::enter() {
     signals_.set_restore_bytes(renderer_.finish());
     signals_.arm();
+    if (!set_raw_mode(in_, saved_)) {
+        signals_.disarm();
+        return false;
+    }
+    raw_ = true;
     send(renderer_.start());
+    return true;
 }
 
 void terminal_platform::give_back() {
     if (!raw_) return;
     raw_ = false;
-    signals_.disarm();
     write_all(out_, renderer_.finish());
     tcsetattr(in_, TCSADRAIN, &saved_);
+    // Only now: an ending signal that comes in the middle still gives back.
+    signals_.disarm();
 }
 
 void terminal_platform::send(std::string_view bytes) {
@@ -94,29 +100,30 @@ void terminal_platform::terminal_gone(std::string_view why) {
     std::_Exit(1);
 }
 
+void terminal_platform::present(const console::grid& cells, console::cursor_view cursor) {
+    const std::string frame = renderer_.present(cells, cursor);
+    // The restore bytes follow the frame's cursor before any of it is sent.
+    signals_.set_restore_bytes(renderer_.finish());
+    send(frame);
+}
+
 void terminal_platform::repaint() {
     renderer_.invalidate();
-    if (last_grid_) send(renderer_.present(*last_grid_, last_cursor_));
-    signals_.set_restore_bytes(renderer_.finish());
+    if (last_grid_) present(*last_grid_, last_cursor_);
 }
 
 void terminal_platform::handle(const pending_signals& signals) {
-    if (signals.end != 0) {
-        give_back();
-        signal_relay::die_by(signals.end);
-    }
     if (signals.stop) {
         give_back();
         signal_relay::stop_self();
-        // Continued. An end that came meanwhile still wins; the rest is
-        // answered by the repaint below.
-        const pending_signals meanwhile = signals_.take();
-        if (meanwhile.end != 0) signal_relay::die_by(meanwhile.end);
+        // Continued: answered by the repaint below.
     }
     if (signals.stop || signals.resume || signals.resize) {
         // After any stop, even one from outside, the shell may have changed
         // the settings and the screen.
-        if (signals.stop || signals.resume) enter();
+        if ((signals.stop || signals.resume) && !enter()) {
+            terminal_gone(std::string("cannot put the terminal in raw mode again: ") + std::strerror(errno));
+        }
         renderer_.resize(query_size());
         repaint();
     }
@@ -180,8 +187,7 @@ console::key terminal_platform::read_key() {
 void terminal_platform::show(const console::grid& cells, console::cursor_view cursor) {
     last_grid_ = cells;
     last_cursor_ = cursor;
-    send(renderer_.present(cells, cursor));
-    signals_.set_restore_bytes(renderer_.finish());
+    present(cells, cursor);
 }
 
 void terminal_platform::end(int status) {
@@ -200,7 +206,14 @@ opened_terminal open_terminal() {
     render_style style;
     style.glyphs = display::glyphs_for_locale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
     style.colours = colours_for(std::getenv("COLORTERM"));
-    return {std::make_unique<terminal_platform>(STDIN_FILENO, STDOUT_FILENO, saved, style), {}};
+    // Without the pipe a stop or a resize would go unanswered.
+    const std::optional<wake_pipe> pipe = make_wake_pipe();
+    if (!pipe) return {nullptr, std::string("cannot make the signal pipe: ") + std::strerror(errno)};
+    auto platform = std::make_unique<terminal_platform>(STDIN_FILENO, STDOUT_FILENO, saved, style, *pipe);
+    if (!platform->take_over()) {
+        return {nullptr, std::string("cannot put the terminal in raw mode: ") + std::strerror(errno)};
+    }
+    return {std::move(platform), {}};
 }
 
 }  // namespace terminal

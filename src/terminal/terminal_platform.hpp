@@ -18,11 +18,15 @@ namespace terminal {
 
 class terminal_platform final : public console::platform {
 public:
-    // Takes over the terminal on input_fd/output_fd, whose settings at start
-    // are saved: raw mode on, signal handlers in place. Use open_terminal().
-    terminal_platform(int input_fd, int output_fd, const termios& saved, render_style style);
+    // The terminal on input_fd/output_fd, whose settings at start are saved,
+    // with the signal handlers in place. Use open_terminal().
+    terminal_platform(int input_fd, int output_fd, const termios& saved, render_style style, wake_pipe pipe);
     // Gives the terminal back if end() has not.
     ~terminal_platform() override;
+
+    // Raw mode on and the program's screen mode: false, with the terminal as
+    // found and errno set, when the terminal does not take raw mode.
+    bool take_over();
     terminal_platform(const terminal_platform&) = delete;
     terminal_platform& operator=(const terminal_platform&) = delete;
 
@@ -37,9 +41,10 @@ private:
     // Waits up to timeout_ms (-1: no limit) for input or a signal and deals with it.
     void pump(int timeout_ms);
     void handle(const pending_signals& signals);
-    void enter();
+    bool enter();
     void give_back();
     void repaint();
+    void present(const console::grid& cells, console::cursor_view cursor);
     void send(std::string_view bytes);
     [[noreturn]] void terminal_gone(std::string_view why);
     terminal_size query_size() const;

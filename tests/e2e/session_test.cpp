@@ -5,10 +5,13 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <iostream>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/worked_examples.hpp"
@@ -205,6 +208,25 @@ TEST_F(player, killed_from_outside_leaves_the_terminal_as_it_was) {
     EXPECT_TRUE(screen().cursor_visible());
     EXPECT_EQ(screen().cursor(), (console::screen_position{3, 46}));
     EXPECT_TRUE(test_support::same_settings(session.settings(), session.initial_settings()));
+}
+
+TEST_F(player, killed_while_the_terminal_reads_nothing_ends_at_once_and_gives_the_terminal_back) {
+    // A stopped link: every entry redraws the table, and nothing is read.
+    std::string entries;
+    for (int i = 0; i < 150; ++i) entries += "2.7\r5\r";
+    session.send(entries);
+    std::this_thread::sleep_for(300ms);
+    const auto sent = std::chrono::steady_clock::now();
+    session.signal(SIGTERM);
+    const auto end = session.wait_exit_without_reading(3s);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - sent;
+    ASSERT_TRUE(end.has_value()) << "still running with the output stalled";
+    EXPECT_EQ(*end, test_support::killed_by(SIGTERM)) << test_support::describe(*end);
+    std::cout << "ended " << took.count() << " ms after SIGTERM, with the output stalled\n";
+    EXPECT_LT(took, 2s);
+    EXPECT_TRUE(test_support::same_settings(session.settings(), session.initial_settings()));
+    session.settle();
+    EXPECT_TRUE(screen().cursor_visible());
 }
 
 TEST_F(player, ctrl_c_is_an_ordinary_character_of_the_entry) {

@@ -237,6 +237,14 @@ std::optional<exit_report> pty_session::wait_exit(std::chrono::milliseconds dead
     return ended_;
 }
 
+std::optional<exit_report> pty_session::wait_exit_without_reading(std::chrono::milliseconds deadline) {
+    const auto end = clock::now() + deadline;
+    while (!take_status(std::min(milliseconds_until(end), 20))) {
+        if (milliseconds_until(end) == 0) return std::nullopt;
+    }
+    return ended_;
+}
+
 bool pty_session::wait_stopped(std::chrono::milliseconds deadline) {
     const auto end = clock::now() + deadline;
     for (;;) {

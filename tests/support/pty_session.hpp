@@ -78,6 +78,9 @@ public:
 
     // Waits for the end of the program, reading its output meanwhile.
     std::optional<exit_report> wait_exit(std::chrono::milliseconds deadline = 5s);
+    // Waits for the end of the program as a terminal that reads nothing does:
+    // its output stays where it is until a later read.
+    std::optional<exit_report> wait_exit_without_reading(std::chrono::milliseconds deadline = 5s);
     // Waits until the program is stopped (by SIGTSTP or SIGSTOP).
     bool wait_stopped(std::chrono::milliseconds deadline = 5s);
 

@@ -5,11 +5,14 @@
 //   s  SIGSEGV                      a  abort (SIGABRT)
 //   x  exits without giving the terminal back (to prove the tests see that)
 //   h  hides the cursor, v shows it again
+//   f  fills rows 4 to 24 anew (a full frame of output)
+//   o  overflows the stack (SIGSEGV with no stack left)
 // Row 1: "START row column", row 2: "KEY code scan" of the last key, row 3:
 // "TYPED " and the keys so far (characters as such, others as <code,scan>).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include <unistd.h>
@@ -17,6 +20,13 @@
 #include "terminal/open_terminal.hpp"
 
 namespace {
+
+// Deeper than any stack: each frame keeps its buffer alive.
+int overflow_stack(int depth) {
+    volatile char buffer[1024];
+    buffer[depth % 1024] = 1;
+    return depth == std::numeric_limits<int>::max() ? 0 : overflow_stack(depth + 1) + buffer[0];
+}
 
 void put(console::grid& g, int row, const std::string& text, std::uint8_t attribute) {
     auto& cells = g[static_cast<std::size_t>(row - 1)];
@@ -48,6 +58,7 @@ int main() {
     g[24][79] = {'#', 0x4E};
     console::cursor_view cursor{{5, 10}, true};
     std::string typed = "TYPED ";
+    std::uint8_t fills = 0;
 
     for (;;) {
         platform.show(g, cursor);
@@ -68,6 +79,13 @@ int main() {
             case 'x': _exit(3);
             case 'h': cursor.visible = false; break;
             case 'v': cursor.visible = true; break;
+            case 'f':
+                ++fills;
+                for (std::size_t r = 3; r < 24; ++r) {
+                    for (auto& cell : g[r]) cell = {static_cast<std::uint8_t>('A' + fills % 26), static_cast<std::uint8_t>(fills % 128)};
+                }
+                break;
+            case 'o': std::exit(overflow_stack(0));
             default: break;
         }
     }

@@ -1,0 +1,139 @@
+// Signals on a pseudo-terminal: every signal that ends the program by default
+// ends it as that signal, with the terminal given back first (the same
+// settings, the cursor visible, autowrap on), at once even while the terminal
+// reads nothing. Without what a safe run needs the program says so and leaves
+// the terminal alone.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/pty_session.hpp"
+
+namespace {
+
+using test_support::exited_with;
+using test_support::killed_by;
+using test_support::pty_session;
+using namespace std::chrono_literals;
+
+const std::string driver = PLATFORM_DRIVER;
+
+// The driver, possibly through a shell command that prepares its start ("$0"
+// is the driver), in a UTF-8 locale.
+std::unique_ptr<pty_session> start(const std::string& shell_command = "exec \"$0\"") {
+    test_support::pty_options options;
+    options.environment = {"LC_ALL", "LC_CTYPE", "LANG=C.UTF-8"};
+    return std::make_unique<pty_session>("/bin/sh", std::vector<std::string>{"-c", shell_command, driver}, options);
+}
+
+// Autowrap is on when text that runs past the last column goes on in the next row.
+bool wraps(pty_session& s) {
+    s.screen().feed("\x1b[23;79HWRAP");
+    return s.screen().text(24, 1) == "A" && s.screen().text(24, 2) == "P";
+}
+
+void expect_given_back(pty_session& s) {
+    EXPECT_TRUE(test_support::same_settings(s.settings(), s.initial_settings()));
+    EXPECT_TRUE(s.screen().cursor_visible());
+    EXPECT_TRUE(wraps(s)) << "autowrap left off";
+}
+
+struct ending_signal {
+    const char* name;
+    int number;
+};
+
+std::ostream& operator<<(std::ostream& os, const ending_signal& s) { return os << s.name; }
+
+// Every signal whose default action ends the process, SIGKILL aside.
+std::vector<ending_signal> ending_signals() {
+    return {{"SIGHUP", SIGHUP},       {"SIGINT", SIGINT},     {"SIGQUIT", SIGQUIT},     {"SIGILL", SIGILL},
+            {"SIGTRAP", SIGTRAP},     {"SIGABRT", SIGABRT},   {"SIGBUS", SIGBUS},       {"SIGFPE", SIGFPE},
+            {"SIGUSR1", SIGUSR1},     {"SIGSEGV", SIGSEGV},   {"SIGUSR2", SIGUSR2},     {"SIGPIPE", SIGPIPE},
+            {"SIGALRM", SIGALRM},     {"SIGTERM", SIGTERM},   {"SIGSTKFLT", SIGSTKFLT}, {"SIGXCPU", SIGXCPU},
+            {"SIGXFSZ", SIGXFSZ},     {"SIGVTALRM", SIGVTALRM}, {"SIGPROF", SIGPROF},   {"SIGIO", SIGIO},
+            {"SIGPWR", SIGPWR},       {"SIGSYS", SIGSYS},     {"SIGRTMIN", SIGRTMIN},   {"SIGRTMAX", SIGRTMAX}};
+}
+
+class ending : public testing::TestWithParam<ending_signal> {};
+
+TEST_P(ending, gives_the_terminal_back_and_ends_as_that_signal) {
+    auto s = start();
+    ASSERT_TRUE(s->wait_for_text("START")) << s->output();
+    s->signal(GetParam().number);
+    const auto end = s->wait_exit();
+    ASSERT_TRUE(end.has_value()) << "still running";
+    EXPECT_EQ(*end, killed_by(GetParam().number)) << describe(*end);
+    expect_given_back(*s);
+    EXPECT_TRUE(s->screen().contains("START")) << "the last screen stays";
+}
+
+// The slowest end seen while the terminal read nothing, for the report.
+std::chrono::duration<double, std::milli> slowest_stalled_end{0};
+
+TEST_P(ending, at_once_while_the_terminal_reads_nothing) {
+    auto s = start();
+    ASSERT_TRUE(s->wait_for_text("START")) << s->output();
+    // Far more full frames than the terminal's buffers hold: the driver blocks
+    // writing them, since nothing is read from here on.
+    s->send(std::string(120, 'f'));
+    std::this_thread::sleep_for(300ms);
+    const auto sent = std::chrono::steady_clock::now();
+    s->signal(GetParam().number);
+    const auto end = s->wait_exit_without_reading(3s);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - sent;
+    ASSERT_TRUE(end.has_value()) << "still running with the output stalled";
+    EXPECT_EQ(*end, killed_by(GetParam().number)) << describe(*end);
+    EXPECT_TRUE(test_support::same_settings(s->settings(), s->initial_settings()));
+    slowest_stalled_end = std::max(slowest_stalled_end, took);
+    std::cout << GetParam().name << " ended " << took.count() << " ms after it was sent (slowest so far "
+              << slowest_stalled_end.count() << " ms)\n";
+    EXPECT_LT(took, 2s);
+    // What the terminal had not taken was dropped for the restore, which it
+    // reads once it reads again.
+    s->settle();
+    EXPECT_TRUE(s->screen().cursor_visible());
+    EXPECT_TRUE(wraps(*s)) << "autowrap left off";
+}
+
+INSTANTIATE_TEST_SUITE_P(signals, ending, testing::ValuesIn(ending_signals()),
+                         [](const testing::TestParamInfo<ending_signal>& p) { return std::string(p.param.name); });
+
+TEST(ending_signal, stack_overflow_gives_the_terminal_back) {
+    auto s = start();
+    ASSERT_TRUE(s->wait_for_text("START")) << s->output();
+    s->send("o");
+    const auto end = s->wait_exit();
+    ASSERT_TRUE(end.has_value()) << "still running";
+    EXPECT_EQ(*end, killed_by(SIGSEGV)) << describe(*end);
+    expect_given_back(*s);
+}
+
+TEST(ending_signal, gives_back_on_the_output_when_input_is_read_only) {
+    auto s = start("exec \"$0\" 0</dev/tty");
+    ASSERT_TRUE(s->wait_for_text("START")) << s->output();
+    s->send("s");
+    const auto end = s->wait_exit();
+    ASSERT_TRUE(end.has_value()) << "still running";
+    EXPECT_EQ(*end, killed_by(SIGSEGV)) << describe(*end);
+    expect_given_back(*s);
+}
+
+TEST(ending_signal, without_descriptors_for_the_signal_pipe_says_so_and_touches_nothing) {
+    // One descriptor free: enough to load the program, not for a pipe.
+    auto s = start("exec 3</dev/null 4</dev/null && ulimit -n 6 && exec \"$0\"");
+    const auto end = s->wait_exit();
+    ASSERT_TRUE(end.has_value()) << "still running";
+    EXPECT_EQ(*end, exited_with(2)) << describe(*end);
+    EXPECT_EQ(s->output(), "partialshift: cannot make the signal pipe: Too many open files\r\n");
+    EXPECT_TRUE(test_support::same_settings(s->settings(), s->initial_settings()));
+}
+
+}  // namespace
