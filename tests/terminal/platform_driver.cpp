@@ -6,7 +6,7 @@
 //   x  exits without giving the terminal back (to prove the tests see that)
 //   h  hides the cursor, v shows it again
 //   f  fills rows 4 to 24 anew (a full frame of output)
-//   o  overflows the stack (SIGSEGV with no stack left)
+//   !  overflows the stack (SIGSEGV with no stack left)
 // Row 1: "START row column", row 2: "KEY code scan" of the last key, row 3:
 // "TYPED " and the keys so far (characters as such, others as <code,scan>).
 #include <csignal>
@@ -85,7 +85,7 @@ int main() {
                     for (auto& cell : g[r]) cell = {static_cast<std::uint8_t>('A' + fills % 26), static_cast<std::uint8_t>(fills % 128)};
                 }
                 break;
-            case 'o': std::exit(overflow_stack(0));
+            case '!': std::exit(overflow_stack(0));
             default: break;
         }
     }

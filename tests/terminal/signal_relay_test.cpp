@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(signals, ending, testing::ValuesIn(ending_signals()),
 TEST(ending_signal, stack_overflow_gives_the_terminal_back) {
     auto s = start();
     ASSERT_TRUE(s->wait_for_text("START")) << s->output();
-    s->send("o");
+    s->send("!");
     const auto end = s->wait_exit();
     ASSERT_TRUE(end.has_value()) << "still running";
     EXPECT_EQ(*end, killed_by(SIGSEGV)) << describe(*end);
