@@ -1,5 +1,6 @@
 #include "terminal/key_decoder.hpp"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -143,15 +144,39 @@ std::uint8_t alt_scan_code(char c) {
 }
 
 void key_decoder::feed(std::string_view bytes) {
-    pending_.append(bytes);
-    drain(false);
+    // A short piece at a time: what is kept stays short, so taking a key off
+    // its front costs the same however much was read at once.
+    constexpr std::size_t piece = 64;
+    while (!bytes.empty()) {
+        pending_.append(bytes.substr(0, piece));
+        bytes.remove_prefix(std::min(piece, bytes.size()));
+        drain(false);
+    }
 }
 
-void key_decoder::time_out() { drain(true); }
+void key_decoder::time_out() {
+    dropping_ = false;
+    drain(true);
+}
 
 void key_decoder::drain(bool complete) {
     std::size_t taken = 0;
-    while (!pending_.empty() && (taken = decode_front(complete)) > 0) pending_.erase(0, taken);
+    for (;;) {
+        if (dropping_) drop_rest();
+        if (pending_.empty() || (taken = decode_front(complete)) == 0) return;
+        pending_.erase(0, taken);
+    }
+}
+
+void key_decoder::drop_rest() {
+    // The bytes of a control sequence go on up to its final byte, which ends it.
+    std::size_t i = 0;
+    while (i < pending_.size() && pending_[i] >= 0x20 && pending_[i] <= 0x3F) ++i;
+    if (i < pending_.size()) {
+        dropping_ = false;
+        if (pending_[i] >= 0x40 && pending_[i] <= 0x7E) ++i;
+    }
+    pending_.erase(0, i);
 }
 
 std::optional<console::key> key_decoder::next() {
@@ -237,10 +262,17 @@ std::size_t key_decoder::decode_csi(bool complete) {
         emit(0, f >= 'A' && f <= 'E' ? static_cast<std::uint8_t>(59 + (f - 'A')) : 0);
         return 4;
     }
+    // Only the first longest_sequence bytes are looked at, however many came.
+    const std::size_t end = std::min(size, longest_sequence);
     std::size_t i = 2;
-    while (i < size && pending_[i] >= 0x30 && pending_[i] <= 0x3F) ++i;
+    while (i < end && pending_[i] >= 0x30 && pending_[i] <= 0x3F) ++i;
     const std::size_t parameters_end = i;
-    while (i < size && pending_[i] >= 0x20 && pending_[i] <= 0x2F) ++i;
+    while (i < end && pending_[i] >= 0x20 && pending_[i] <= 0x2F) ++i;
+    if (i == longest_sequence) {
+        // Noise, not a key anyone pressed: it leaves nothing in the entry.
+        dropping_ = true;
+        return i;
+    }
     if (i == size) {
         if (!complete) return 0;
         emit(0);

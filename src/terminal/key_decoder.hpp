@@ -23,6 +23,9 @@ class key_decoder {
 public:
     // How long a terminal is given to complete a sequence after an Esc.
     static constexpr int escape_wait_ms = 50;
+    // No key takes more bytes: a longer sequence is dropped whole, giving no
+    // key, without its bytes being kept.
+    static constexpr std::size_t longest_sequence = 256;
 
     explicit key_decoder(input_encoding encoding = input_encoding::utf8) : encoding_(encoding) {}
 
@@ -32,7 +35,10 @@ public:
     void time_out();
 
     // True while pending bytes may be the start of a longer sequence.
-    bool waiting() const { return !pending_.empty(); }
+    bool waiting() const { return !pending_.empty() || dropping_; }
+
+    // The bytes kept of an unfinished sequence: fewer than longest_sequence.
+    std::size_t retained() const { return pending_.size(); }
 
     // The next decoded key, in the order typed.
     std::optional<console::key> next();
@@ -52,9 +58,12 @@ private:
     std::size_t decode_multibyte(bool complete);
     void emit(std::uint8_t code, std::uint8_t scan = 0) { keys_.push_back({code, scan}); }
     void drain(bool complete);
+    // Takes the rest of an over-long sequence from the front of pending_.
+    void drop_rest();
 
     input_encoding encoding_;
     std::string pending_;
+    bool dropping_ = false;  // within an over-long sequence
     std::deque<console::key> keys_;
     bool expecting_report_ = false;
     std::optional<console::screen_position> report_;

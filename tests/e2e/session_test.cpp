@@ -229,6 +229,18 @@ TEST_F(player, killed_while_the_terminal_reads_nothing_ends_at_once_and_gives_th
     EXPECT_TRUE(screen().cursor_visible());
 }
 
+TEST_F(player, absorbs_16_megabytes_of_one_unfinished_control_sequence_and_then_works_out_2_7) {
+    std::string flood = "\x1b[";
+    while (flood.size() < (16u << 20)) flood += "1;";
+    session.send(flood);
+    session.settle(300ms);  // the terminal has fallen quiet: the sequence is over
+    enter("2.7");
+    EXPECT_EQ(text(screen(), 5, 2, 21), " Calc. Harm.:  2.70 ");
+    EXPECT_EQ(screen().row_text(8), "        1    1.35        17   22.95        33   44.55        49   66.15");
+    EXPECT_EQ(red_cells(screen()), std::vector<int>{2});
+    EXPECT_EQ(screen().cursor(), (console::screen_position{3, 43}));
+}
+
 TEST_F(player, ctrl_c_is_an_ordinary_character_of_the_entry) {
     session.send("\x03");
     session.settle();

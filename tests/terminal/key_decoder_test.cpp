@@ -163,4 +163,41 @@ TEST(key_decoder, position_report_taken_out_of_keys_when_expected) {
     EXPECT_EQ(drain(d), std::vector<key>{scan(86)});
 }
 
+// A sequence of longest_sequence bytes is still a key; one byte more and it
+// is dropped whole, up to and with its final byte, and gives no key.
+TEST(key_decoder, sequence_length_bound) {
+    const auto ctrl_up = [](std::size_t bytes) {  // CSI 0...01;5A, as long as asked
+        return "\x1b[" + std::string(bytes - 6, '0') + "1;5A";
+    };
+    EXPECT_EQ(decode({ctrl_up(key_decoder::longest_sequence) + "z"}), (std::vector<key>{scan(141), ch('z')}));
+    EXPECT_EQ(decode({ctrl_up(key_decoder::longest_sequence + 1) + "z"}), std::vector<key>{ch('z')});
+}
+
+TEST(key_decoder, sixteen_megabytes_of_one_unfinished_sequence_keep_few_bytes) {
+    key_decoder d;
+    d.feed("a\x1b[");
+    const std::string parameters = [] {
+        std::string p;
+        for (int i = 0; i < 2048; ++i) p += "1;";
+        return p;
+    }();
+    std::size_t most = 0;
+    for (std::size_t fed = 0; fed < (16u << 20); fed += parameters.size()) {  // as a terminal's reads
+        d.feed(parameters);
+        most = std::max(most, d.retained());
+        ASSERT_TRUE(d.waiting());
+    }
+    EXPECT_LT(most, key_decoder::longest_sequence);
+    EXPECT_EQ(drain(d), std::vector<key>{ch('a')});
+    // Its final byte ends it; after that, keys as ever.
+    d.feed("m2.7\r");
+    EXPECT_EQ(drain(d), (std::vector<key>{ch('2'), ch('.'), ch('7'), ch(13)}));
+    EXPECT_FALSE(d.waiting());
+    // So does a quiet time.
+    d.feed("\x1b[" + parameters);
+    d.time_out();
+    d.feed("5");
+    EXPECT_EQ(drain(d), std::vector<key>{ch('5')});
+}
+
 }  // namespace
