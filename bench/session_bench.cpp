@@ -12,28 +12,26 @@
 //
 // --drive-only types the session once, with the program started under the
 // wrapper command (for example valgrind), and exits with the program's status.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "session/pty_child.hpp"
-#include "session/terminal_view.hpp"
 #include "session/update_cost.hpp"
 #include "session/write_trace.hpp"
+#include "support/process_stats.hpp"
+#include "support/pty_session.hpp"
+#include "support/vterm_screen.hpp"
 
 namespace {
 
 using steady = std::chrono::steady_clock;
+using test_support::screen_snapshot;
 
 constexpr int rows = 25;
 constexpr int columns = 80;
@@ -90,7 +88,8 @@ struct step_result {
 struct run_result {
     std::vector<step_result> steps;
     double first_prompt_ms = -1;
-    std::optional<bench::child_end> end;
+    std::optional<test_support::exit_report> end;
+    long max_rss_kib = -1;     // ru_maxrss at the end
     long idle_cpu_ticks = -1;
     long idle_wakeups = -1;
     std::size_t idle_bytes = 0;
@@ -113,40 +112,8 @@ double ms_between(steady::time_point a, steady::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-bool prompt_shown(const bench::snapshot& s) {
-    return s.text(3, 31, 12) == " Calculate: " && s.cursor == bench::position{3, 43};
-}
-
-// utime + stime of a process, in clock ticks, and its voluntary context switches.
-std::pair<long, long> cpu_and_wakeups(pid_t pid) {
-    long ticks = -1;
-    long wakeups = -1;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const auto close = all.rfind(')');
-    if (close != std::string::npos) {
-        std::istringstream fields(all.substr(close + 2));
-        std::string f;
-        long utime = 0, stime = 0;
-        for (int i = 3; i <= 15 && fields >> f; ++i) {
-            if (i == 14) utime = std::stol(f);
-            if (i == 15) stime = std::stol(f);
-        }
-        ticks = utime + stime;
-    }
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) wakeups = std::stol(line.substr(24));
-    }
-    return {ticks, wakeups};
-}
-
-long high_water_kib(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    }
-    return -1;
+bool prompt_shown(const screen_snapshot& s) {
+    return s.text(3, 31, 12) == " Calculate: " && s.cursor == console::screen_position{3, 43};
 }
 
 class driver {
@@ -159,14 +126,17 @@ public:
             argv = o.wrapper;
         }
         argv.push_back(o.exe);
-        child_.emplace(argv, rows, columns,
-                       std::vector<std::string>{"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL", "LC_CTYPE",
-                                                "COLORTERM"});
-        view_.on_answer([this](std::string_view answer) { child_->send(answer); });
+        const std::string program = argv.front();
+        argv.erase(argv.begin());
+        child_.emplace(program, argv,
+                       test_support::pty_options{
+                           .rows = rows,
+                           .columns = columns,
+                           .environment = {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL", "LC_CTYPE", "COLORTERM"}});
     }
 
     pid_t pid() const { return child_->pid(); }
-    bench::snapshot screen() const { return view_.take_snapshot(); }
+    screen_snapshot screen() const { return child_->screen().snapshot(); }
 
     // Reads until the program has been quiet for the quiet time after its first
     // byte (or until `first_deadline_ms` passes without any), calling `seen`
@@ -180,36 +150,34 @@ public:
                                               0, std::chrono::duration_cast<std::chrono::milliseconds>(
                                                      give_up - steady::now()).count()))
                                         : options_.quiet_ms;
-            const std::string chunk = child_->read_some(wait);
-            if (chunk.empty()) break;
+            const std::size_t chunk = child_->read_some(std::chrono::milliseconds(wait));
+            if (chunk == 0) break;
             last_byte = steady::now();
-            bytes += chunk.size();
-            output_ += chunk;
-            view_.feed(chunk);
+            bytes += chunk;
             seen();
         }
         return bytes;
     }
 
-    step_result run_step(const step& s, bench::snapshot& before, double& first_prompt_ms, steady::time_point start) {
+    step_result run_step(const step& s, screen_snapshot& before, double& first_prompt_ms, steady::time_point start) {
         step_result r;
-        view_.take_touched_cells();
-        output_.clear();
+        child_->screen().take_touched_cells();
+        const std::size_t output_before = child_->output().size();
         r.sent_at = wall_seconds();
         const auto sent = steady::now();
         child_->send(s.keys);
         steady::time_point last = sent;
         const int first_deadline = s.kind == step_kind::start ? 30000 : 10000;
         r.bytes = read_answer(first_deadline, last, [&] {
-            if (s.kind == step_kind::start && first_prompt_ms < 0 && prompt_shown(view_.take_snapshot())) {
+            if (s.kind == step_kind::start && first_prompt_ms < 0 && prompt_shown(screen())) {
                 first_prompt_ms = ms_between(start, steady::now());
             }
         });
         r.settle_ms = ms_between(sent, last);
-        const bench::snapshot after = view_.take_snapshot();
+        const screen_snapshot after = screen();
         r.bound = bench::lower_bound(before, after);
-        r.touched = view_.take_touched_cells();
-        r.cleared = output_.find("\x1b[2J") != std::string::npos;
+        r.touched = child_->screen().take_touched_cells();
+        r.cleared = child_->output().find("\x1b[2J", output_before) != std::string::npos;
         if (s.kind == step_kind::accepted) r.screen_ok = after.text(5, 15, 6) == s.shown_value && prompt_shown(after);
         if (s.kind == step_kind::rejected) r.screen_ok = prompt_shown(after);
         before = after;
@@ -221,44 +189,39 @@ public:
         const auto until = steady::now() + std::chrono::seconds(seconds);
         while (steady::now() < until) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - steady::now()).count();
-            const std::string chunk = child_->read_some(static_cast<int>(std::max<long long>(left, 1)));
-            bytes += chunk.size();
-            view_.feed(chunk);
+            bytes += child_->read_some(std::chrono::milliseconds(std::max<long long>(left, 1)));
         }
         return bytes;
     }
 
-    std::optional<bench::child_end> wait_exit(int timeout_ms) {
-        std::string rest;
-        auto end = child_->wait_exit(timeout_ms, rest);
-        view_.feed(rest);
-        return end;
+    std::optional<test_support::exit_report> wait_exit(int timeout_ms) {
+        return child_->wait_exit(std::chrono::milliseconds(timeout_ms));
     }
+    long max_rss_kib() const { return child_->usage().ru_maxrss; }
 
 private:
     const options& options_;
-    std::optional<bench::pty_child> child_;
-    bench::terminal_view view_{rows, columns};
-    std::string output_;
+    std::optional<test_support::pty_session> child_;
 };
 
 run_result run_session(const options& o, bool traced, bool measure_idle, const std::string& trace_file = "") {
     run_result result;
     const auto start = steady::now();
     driver d(o, traced, trace_file);
-    bench::snapshot before = d.screen();
+    screen_snapshot before = d.screen();
     for (const step& s : session()) {
         if (s.kind == step_kind::quit && measure_idle) {
-            const auto [cpu0, wake0] = cpu_and_wakeups(d.pid());
+            const long cpu0 = test_support::cpu_ticks(d.pid());
+            const long wake0 = test_support::voluntary_switches(d.pid());
             result.idle_bytes = d.idle(idle_seconds);
-            const auto [cpu1, wake1] = cpu_and_wakeups(d.pid());
-            result.idle_cpu_ticks = cpu1 - cpu0;
-            result.idle_wakeups = wake1 - wake0;
-            result.high_water_kib = high_water_kib(d.pid());
+            result.idle_cpu_ticks = test_support::cpu_ticks(d.pid()) - cpu0;
+            result.idle_wakeups = test_support::voluntary_switches(d.pid()) - wake0;
+            result.high_water_kib = test_support::peak_memory_kib(d.pid());
         }
         result.steps.push_back(d.run_step(s, before, result.first_prompt_ms, start));
     }
     result.end = d.wait_exit(traced || !o.wrapper.empty() ? 120000 : 10000);
+    if (result.end) result.max_rss_kib = d.max_rss_kib();
     return result;
 }
 
@@ -276,11 +239,8 @@ void add_trace(run_result& plain, const run_result& traced, const std::vector<be
     }
 }
 
-std::string describe_end(const std::optional<bench::child_end>& end) {
-    if (!end) return "did not end";
-    if (WIFEXITED(end->wait_status)) return "exit status " + std::to_string(WEXITSTATUS(end->wait_status));
-    if (WIFSIGNALED(end->wait_status)) return "killed by signal " + std::to_string(WTERMSIG(end->wait_status));
-    return "ended oddly";
+std::string describe_end(const std::optional<test_support::exit_report>& end) {
+    return end ? test_support::describe(*end) : "did not end";
 }
 
 void print_report(const run_result& r, bool traced) {
@@ -326,7 +286,7 @@ void print_report(const run_result& r, bool traced) {
                     enter_ms.back());
     }
     if (r.end) {
-        std::printf("peak memory (ru_maxrss):          %ld KiB\n", r.end->usage.ru_maxrss);
+        std::printf("peak memory (ru_maxrss):          %ld KiB\n", r.max_rss_kib);
     }
     std::printf("peak memory (VmHWM before quit):  %ld KiB\n", r.high_water_kib);
     const long tick = sysconf(_SC_CLK_TCK);
@@ -345,7 +305,7 @@ void print_report(const run_result& r, bool traced) {
     std::printf("  no measurable CPU while idling                    -> %ld ticks\n", r.idle_cpu_ticks);
     if (r.end) {
         std::printf("  peak memory under 4 MiB                           -> %.2f MiB\n",
-                    static_cast<double>(r.end->usage.ru_maxrss) / 1024.0);
+                    static_cast<double>(r.max_rss_kib) / 1024.0);
     }
 }
 
@@ -383,8 +343,7 @@ int main(int argc, char** argv) {
                     describe_end(r.end).c_str());
         if (!r.end) return 125;
         if (!ok) return 124;
-        const int status = r.end->wait_status;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return r.end->exited ? r.end->code : 128 + r.end->signal;
     }
 
     run_result plain = run_session(o, false, true);

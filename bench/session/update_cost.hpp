@@ -8,7 +8,7 @@
 // and at the end the cursor's position and visibility.
 #include <cstddef>
 
-#include "session/terminal_view.hpp"
+#include "support/vterm_screen.hpp"
 
 namespace bench {
 
@@ -19,6 +19,6 @@ struct update_cost {
     std::size_t bytes = 0;  // the lower bound
 };
 
-update_cost lower_bound(const snapshot& before, const snapshot& after);
+update_cost lower_bound(const test_support::screen_snapshot& before, const test_support::screen_snapshot& after);
 
 }  // namespace bench

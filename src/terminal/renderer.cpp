@@ -9,13 +9,6 @@
 namespace terminal {
 namespace {
 
-constexpr std::array<rgb, 16> pc_palette = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-}};
-
 // The PC numbers its colours blue-green-red, the terminal red-green-blue.
 constexpr std::array<int, 8> ansi_index = {0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -42,7 +35,7 @@ void append_position(std::string& out, int row, int column) {
 
 void append_colour(std::string& out, colour_depth depth, bool foreground, std::uint8_t colour) {
     if (depth == colour_depth::true_colour) {
-        const rgb c = pc_palette[colour];
+        const display::rgb c = display::palette_colour(colour);
         out += foreground ? "38;2;" : "48;2;";
         append_number(out, c.red);
         out += ';';
@@ -61,8 +54,6 @@ colour_depth colours_for(const char* colorterm) {
     const std::string_view value = colorterm == nullptr ? "" : colorterm;
     return value == "truecolor" || value == "24bit" ? colour_depth::true_colour : colour_depth::sixteen;
 }
-
-rgb palette_colour(std::uint8_t colour) { return pc_palette[colour & 15]; }
 
 renderer::renderer(render_style style, terminal_size size) : style_(style), size_(size) {}
 

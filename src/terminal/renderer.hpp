@@ -10,24 +10,17 @@
 #include "console/grid.hpp"
 #include "console/platform.hpp"
 #include "display/glyphs.hpp"
+#include "display/palette.hpp"
 
 namespace terminal {
 
 enum class colour_depth {
     sixteen,    // SGR 30-37, 90-97 and 40-47: the terminal's own palette
-    true_colour // SGR 38;2 and 48;2 with the exact PC palette values
+    true_colour // SGR 38;2 and 48;2 with the exact PC palette values (display/palette.hpp)
 };
 
 // The colour depth a COLORTERM value asks for (null when unset).
 colour_depth colours_for(const char* colorterm);
-
-struct rgb {
-    std::uint8_t red = 0, green = 0, blue = 0;
-    friend bool operator==(const rgb&, const rgb&) = default;
-};
-
-// The 16 colours of the PC text palette, by colour number.
-rgb palette_colour(std::uint8_t colour);
 
 struct terminal_size {
     int rows = 24;

@@ -1,15 +1,13 @@
 // The renderer on arbitrary sequences of grids, cursors, terminal sizes and
-// lost terminal contents, checked through a real terminal emulator (libvterm):
-// after every present the terminal must show exactly the grid (every glyph in
-// its colours and blinking, nothing beyond the grid's 25 rows and 80 columns)
-// and the cursor where and as the console asked, and a second present of the
-// same grid must send nothing. A terminal too small for the grid gets its
+// lost terminal contents, checked through a real terminal emulator (libvterm,
+// read through the test harness's screen): after every present the terminal
+// must show exactly the grid (every glyph in its colours and blinking, nothing
+// beyond the grid's 25 rows and 80 columns) and the cursor where and as the
+// console asked, and a second present of the same grid must send nothing. A terminal too small for the grid gets its
 // notice and nothing else is checked.
 //
 // Input: byte 0 chooses the glyph set, the colour depth and the terminal size;
 // then operations, each an opcode byte and its arguments.
-#include <vterm.h>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +20,8 @@
 #include "console/grid.hpp"
 #include "console/platform.hpp"
 #include "display/glyphs.hpp"
+#include "display/palette.hpp"
+#include "support/vterm_screen.hpp"
 #include "terminal/renderer.hpp"
 
 namespace {
@@ -42,46 +42,6 @@ constexpr std::array<terminal::terminal_size, 8> sizes{{
 // (foreground) or 40-47 (background).
 constexpr std::array<int, 8> ansi_index = {0, 4, 2, 6, 1, 5, 3, 7};
 
-class emulator {
-public:
-    explicit emulator(terminal::terminal_size size) : vt_(vterm_new(size.rows, size.columns)) {
-        vterm_set_utf8(vt_, 1);
-        screen_ = vterm_obtain_screen(vt_);
-        static const VTermScreenCallbacks callbacks = {nullptr, nullptr, nullptr, settermprop,
-                                                       nullptr, nullptr, nullptr, nullptr};
-        vterm_screen_set_callbacks(screen_, &callbacks, this);
-        vterm_screen_reset(screen_, 1);
-    }
-    ~emulator() { vterm_free(vt_); }
-    emulator(const emulator&) = delete;
-    emulator& operator=(const emulator&) = delete;
-
-    void feed(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
-    void resize(terminal::terminal_size size) { vterm_set_size(vt_, size.rows, size.columns); }
-
-    VTermScreenCell cell(int row, int column) const {
-        VTermScreenCell c;
-        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
-        return c;
-    }
-    console::screen_position cursor() const {
-        VTermPos p;
-        vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);
-        return {p.row + 1, p.col + 1};
-    }
-    bool cursor_visible() const { return visible_; }
-
-private:
-    static int settermprop(VTermProp prop, VTermValue* value, void* self) {
-        if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<emulator*>(self)->visible_ = value->boolean != 0;
-        return 1;
-    }
-
-    VTerm* vt_;
-    VTermScreen* screen_;
-    bool visible_ = true;
-};
-
 char32_t first_character(std::string_view utf8) {
     const auto b = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(utf8[i])); };
     if (utf8.empty()) return 0;
@@ -91,40 +51,35 @@ char32_t first_character(std::string_view utf8) {
     return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
 }
 
-bool same_colour(const VTermColor& shown, std::uint8_t colour, bool foreground, terminal::colour_depth depth) {
-    if (depth == terminal::colour_depth::true_colour) {
-        if (!VTERM_COLOR_IS_RGB(&shown)) return false;
-        const terminal::rgb want = terminal::palette_colour(colour);
-        return shown.rgb.red == want.red && shown.rgb.green == want.green && shown.rgb.blue == want.blue;
-    }
-    if (!VTERM_COLOR_IS_INDEXED(&shown)) return false;
+bool same_colour(bool indexed, std::uint8_t index, display::rgb shown, std::uint8_t colour, bool foreground,
+                 terminal::colour_depth depth) {
+    if (depth == terminal::colour_depth::true_colour) return !indexed && shown == display::palette_colour(colour);
     const int want = ansi_index[colour & 7] + (foreground && colour >= 8 ? 8 : 0);
-    return shown.indexed.idx == want;
+    return indexed && index == want;
 }
 
-bool blank(const VTermScreenCell& c) { return c.chars[0] == 0 || c.chars[0] == U' '; }
-
-void check(const emulator& term, const console::grid& cells, console::cursor_view cursor,
+void check(const test_support::vterm_screen& term, const console::grid& cells, console::cursor_view cursor,
            terminal::terminal_size size, terminal::render_style style) {
     const int rows = std::min(size.rows, console::screen_rows);
     for (int r = 1; r <= size.rows; ++r) {
         for (int c = 1; c <= size.columns; ++c) {
-            const VTermScreenCell shown = term.cell(r, c);
+            const char32_t got = term.glyph(r, c);
             if (r > rows || c > console::screen_columns) {
-                if (!blank(shown)) fail("a glyph outside the grid", r, c);
+                if (got != U' ') fail("a glyph outside the grid", r, c);
                 continue;
             }
             const console::cell& want = cells[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
-            const char32_t glyph = first_character(display::glyph_text(want.code, style.glyphs));
-            const char32_t got = shown.chars[0] == 0 ? U' ' : shown.chars[0];
-            if (got != glyph) fail("wrong glyph", r, c);
-            if (!same_colour(shown.fg, console::foreground_of(want.attribute), true, style.colours)) {
+            if (got != first_character(display::glyph_text(want.code, style.glyphs))) fail("wrong glyph", r, c);
+            const test_support::cell_look shown = term.look(r, c);
+            if (!same_colour(shown.indexed_fg, shown.fg_index, shown.fg, console::foreground_of(want.attribute), true,
+                             style.colours)) {
                 fail("wrong foreground", r, c);
             }
-            if (!same_colour(shown.bg, console::background_of(want.attribute), false, style.colours)) {
+            if (!same_colour(shown.indexed_bg, shown.bg_index, shown.bg, console::background_of(want.attribute), false,
+                             style.colours)) {
                 fail("wrong background", r, c);
             }
-            if ((shown.attrs.blink != 0) != console::blinks(want.attribute)) fail("wrong blinking", r, c);
+            if (shown.blink != console::blinks(want.attribute)) fail("wrong blinking", r, c);
         }
     }
     const bool on_screen = cursor.position.row >= 1 && cursor.position.row <= rows;
@@ -154,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     terminal::terminal_size term_size = sizes[(setup >> 2) % sizes.size()];
 
     terminal::renderer renderer(style, term_size);
-    emulator term(term_size);
+    test_support::vterm_screen term(term_size.rows, term_size.columns);
     term.feed(renderer.start());
 
     console::grid cells{};
@@ -208,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             case 5:
                 term_size = sizes[in.byte() % sizes.size()];
-                term.resize(term_size);
+                term.resize(term_size.rows, term_size.columns);
                 renderer.resize(term_size);
                 present_and_check(", after a resize");
                 break;

@@ -38,6 +38,12 @@ std::vector<std::string> environment_with(const std::vector<std::string>& change
     return env;
 }
 
+// What the session leader reports of each change of the program's state.
+struct state_change {
+    int wait_status = 0;
+    rusage usage{};
+};
+
 std::vector<char*> pointers_to(std::vector<std::string>& strings) {
     std::vector<char*> pointers;
     for (std::string& s : strings) pointers.push_back(s.data());
@@ -49,7 +55,7 @@ std::vector<char*> pointers_to(std::vector<std::string>& strings) {
 // foreground of the terminal's session, with this process as the session
 // leader that waits for it. Without a parent in the session the program's
 // group would be orphaned, and the terminal's stop signals would not stop it.
-// Every change of the program's state goes to status_fd as a wait status.
+// Every change of the program's state goes to status_fd as a state_change.
 [[noreturn]] void run_as_shell(int slave, std::vector<char*>& argv, std::vector<char*>& envp, int status_fd,
                                int pid_fd) {
     if (login_tty(slave) != 0) _exit(126);
@@ -67,7 +73,7 @@ std::vector<char*> pointers_to(std::vector<std::string>& strings) {
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
         for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE}) ::signal(s, SIG_DFL);
-        execve(argv[0], argv.data(), envp.data());
+        execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     setpgid(program, program);
@@ -77,13 +83,13 @@ std::vector<char*> pointers_to(std::vector<std::string>& strings) {
     [[maybe_unused]] auto w = write(pid_fd, &program, sizeof program);
     close(pid_fd);
     for (;;) {
-        int status = 0;
-        if (waitpid(program, &status, WUNTRACED | WCONTINUED) != program) {
+        state_change change;
+        if (wait4(program, &change.wait_status, WUNTRACED | WCONTINUED, &change.usage) != program) {
             if (errno == EINTR) continue;
             _exit(0);
         }
-        [[maybe_unused]] auto s = write(status_fd, &status, sizeof status);
-        if (WIFEXITED(status) || WIFSIGNALED(status)) _exit(0);
+        [[maybe_unused]] auto s = write(status_fd, &change, sizeof change);
+        if (WIFEXITED(change.wait_status) || WIFSIGNALED(change.wait_status)) _exit(0);
     }
 }
 
@@ -170,19 +176,19 @@ void pty_session::hang_up() {
     master_ = -1;
 }
 
-bool pty_session::read_some(std::chrono::milliseconds timeout) {
-    if (master_ < 0) return false;
+std::size_t pty_session::read_some(std::chrono::milliseconds timeout) {
+    if (master_ < 0) return 0;
     pollfd p{master_, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(timeout.count())) <= 0) return false;
+    if (poll(&p, 1, static_cast<int>(timeout.count())) <= 0) return 0;
     char bytes[8192];
     const ssize_t n = read(master_, bytes, sizeof bytes);
-    if (n <= 0) return false;  // EIO: nobody has the terminal open any more
+    if (n <= 0) return 0;  // EIO: nobody has the terminal open any more
     const std::string_view chunk(bytes, static_cast<std::size_t>(n));
     output_.append(chunk);
     screen_.feed(chunk);
     const std::string answers = screen_.take_answers();
     if (options_answer_) send(answers);
-    return true;
+    return chunk.size();
 }
 
 bool pty_session::wait_for(const std::function<bool(const vterm_screen&)>& done, std::chrono::milliseconds deadline) {
@@ -209,8 +215,10 @@ bool pty_session::take_status(int timeout_ms) {
     if (ended_) return true;
     pollfd p{status_, POLLIN, 0};
     while (poll(&p, 1, timeout_ms) > 0) {
-        int status = 0;
-        if (read(status_, &status, sizeof status) != static_cast<ssize_t>(sizeof status)) return false;
+        state_change change;
+        if (read(status_, &change, sizeof change) != static_cast<ssize_t>(sizeof change)) return false;
+        const int status = change.wait_status;
+        usage_ = change.usage;
         if (WIFEXITED(status)) {
             ended_ = exited_with(WEXITSTATUS(status));
             return true;

@@ -1,6 +1,7 @@
 #pragma once
-// Runs a program on a pseudo-terminal for tests, as a person at a terminal
-// would: keys in, screen out, the terminal's settings readable afterwards.
+// Runs a program on a pseudo-terminal for tests and benchmarks, as a person at
+// a terminal would: keys in, screen out, the terminal's settings readable
+// afterwards, and the program's resource usage once it has ended.
 //
 //   test_support::pty_session s(PROGRAM, {}, {.rows = 25, .columns = 80});
 //   s.wait_for_text("Calculate:");          // reads output into s.screen()
@@ -9,12 +10,14 @@
 //   auto end = s.wait_exit();               // exit status or signal
 //   termios now = s.settings();             // compare with s.initial_settings()
 //
-// The program runs as a shell would run it: as the foreground job of the
-// terminal's session, under a small session leader, so that job control
-// (SIGTSTP, SIGCONT) works as at a real shell. The screen answers the program's queries (such as CSI 6n) through the pty
-// unless answer_queries is off. Every wait has a deadline and returns false
+// The program (looked up on PATH when the name has no '/') runs as a shell
+// would run it: as the foreground job of the terminal's session, under a small
+// session leader, so that job control (SIGTSTP, SIGCONT) works as at a real
+// shell. The screen answers the program's queries (such as CSI 6n) through the
+// pty unless answer_queries is off. Every wait has a deadline and returns false
 // (or nullopt) when it passes, so a hung program fails the test instead of
 // hanging it. The destructor kills and reaps a program still running.
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -75,6 +78,9 @@ public:
     bool wait_for_text(std::string_view text, std::chrono::milliseconds deadline = 5s);
     // Reads output until the program has written nothing for quiet.
     void settle(std::chrono::milliseconds quiet = 100ms);
+    // Reads what the program writes within timeout into the screen and
+    // output(): the number of bytes, 0 when nothing came.
+    std::size_t read_some(std::chrono::milliseconds timeout);
 
     // Waits for the end of the program, reading its output meanwhile.
     std::optional<exit_report> wait_exit(std::chrono::milliseconds deadline = 5s);
@@ -83,6 +89,9 @@ public:
     std::optional<exit_report> wait_exit_without_reading(std::chrono::milliseconds deadline = 5s);
     // Waits until the program is stopped (by SIGTSTP or SIGSTOP).
     bool wait_stopped(std::chrono::milliseconds deadline = 5s);
+    // Once it has ended: the resource usage of the program and of what it
+    // waited for (as wait4 reports it).
+    const rusage& usage() const { return usage_; }
 
     const vterm_screen& screen() const { return screen_; }
     vterm_screen& screen() { return screen_; }
@@ -97,8 +106,6 @@ public:
     int master_fd() const { return master_; }
 
 private:
-    // Reads what is there within timeout; false when nothing came.
-    bool read_some(std::chrono::milliseconds timeout);
     // Takes the program's state changes, waiting up to timeout_ms for the
     // first; true once it has ended.
     bool take_status(int timeout_ms);
@@ -113,6 +120,7 @@ private:
     vterm_screen screen_;
     std::string output_;
     std::optional<exit_report> ended_;
+    rusage usage_{};
 };
 
 // True when two terminal settings agree in every flag and control character.

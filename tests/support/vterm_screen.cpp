@@ -4,7 +4,7 @@
 
 #include <array>
 #include <stdexcept>
-
+#include <utility>
 
 namespace test_support {
 
@@ -14,6 +14,7 @@ struct vterm_screen::impl {
     VTermScreenCallbacks callbacks{};
     bool cursor_visible = true;
     int scrolled = 0;
+    std::size_t touched = 0;
     bool resizing = false;  // lines pushed off by a resize are not scrolled
     std::string answers;
 };
@@ -49,6 +50,12 @@ int on_settermprop(VTermProp prop, VTermValue* value, void* user) {
     return 1;
 }
 
+int on_damage(VTermRect r, void* user) {
+    static_cast<vterm_screen::impl*>(user)->touched +=
+        static_cast<std::size_t>((r.end_row - r.start_row) * (r.end_col - r.start_col));
+    return 1;
+}
+
 int on_pushline(int, const VTermScreenCell*, void* user) {
     auto* self = static_cast<vterm_screen::impl*>(user);
     if (!self->resizing) ++self->scrolled;
@@ -59,7 +66,31 @@ void on_output(const char* bytes, std::size_t size, void* user) {
     static_cast<vterm_screen::impl*>(user)->answers.append(bytes, size);
 }
 
+// The attributes as the terminal holds them, with the colours also resolved
+// through the palette.
+cell_look look_of(VTermScreen* screen, VTermColor fg, VTermColor bg, bool blink) {
+    cell_look look;
+    look.default_fg = VTERM_COLOR_IS_DEFAULT_FG(&fg);
+    look.default_bg = VTERM_COLOR_IS_DEFAULT_BG(&bg);
+    look.indexed_fg = VTERM_COLOR_IS_INDEXED(&fg);
+    look.indexed_bg = VTERM_COLOR_IS_INDEXED(&bg);
+    if (look.indexed_fg) look.fg_index = fg.indexed.idx;
+    if (look.indexed_bg) look.bg_index = bg.indexed.idx;
+    vterm_screen_convert_color_to_rgb(screen, &fg);
+    vterm_screen_convert_color_to_rgb(screen, &bg);
+    look.fg = {fg.rgb.red, fg.rgb.green, fg.rgb.blue};
+    look.bg = {bg.rgb.red, bg.rgb.green, bg.rgb.blue};
+    look.blink = blink;
+    return look;
+}
+
 }  // namespace
+
+std::string screen_snapshot::text(int row, int column, int length) const {
+    std::string out;
+    for (int c = column; c < column + length && c <= columns; ++c) out += at(row, c).text;
+    return out;
+}
 
 vterm_screen::vterm_screen(int rows, int columns) : impl_(std::make_unique<impl>()) {
     impl_->vt = vterm_new(rows, columns);
@@ -67,9 +98,12 @@ vterm_screen::vterm_screen(int rows, int columns) : impl_(std::make_unique<impl>
     vterm_set_utf8(impl_->vt, 1);
     vterm_output_set_callback(impl_->vt, on_output, impl_.get());
     impl_->screen = vterm_obtain_screen(impl_->vt);
+    impl_->callbacks.damage = on_damage;
     impl_->callbacks.settermprop = on_settermprop;
     impl_->callbacks.sb_pushline = on_pushline;
     vterm_screen_set_callbacks(impl_->screen, &impl_->callbacks, impl_.get());
+    // Damage cell by cell, so that a touched cell counts once per touch.
+    vterm_screen_set_damage_merge(impl_->screen, VTERM_DAMAGE_CELL);
     vterm_screen_reset(impl_->screen, 1);
     VTermState* state = vterm_obtain_state(impl_->vt);
     for (int i = 0; i < 16; ++i) {
@@ -78,12 +112,15 @@ vterm_screen::vterm_screen(int rows, int columns) : impl_(std::make_unique<impl>
         vterm_color_rgb(&c, p.red, p.green, p.blue);
         vterm_state_set_palette_color(state, i, &c);
     }
+    impl_->touched = 0;
 }
 
 vterm_screen::~vterm_screen() { vterm_free(impl_->vt); }
 
 void vterm_screen::feed(std::string_view bytes) {
-    if (!bytes.empty()) vterm_input_write(impl_->vt, bytes.data(), bytes.size());
+    if (bytes.empty()) return;
+    vterm_input_write(impl_->vt, bytes.data(), bytes.size());
+    vterm_screen_flush_damage(impl_->screen);
 }
 
 void vterm_screen::resize(int rows, int columns) {
@@ -111,16 +148,20 @@ screen_cell vterm_screen::cell(int row, int column) const {
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) {
         append_utf8(out.text, c.chars[i]);
     }
-    out.default_fg = VTERM_COLOR_IS_DEFAULT_FG(&c.fg);
-    out.default_bg = VTERM_COLOR_IS_DEFAULT_BG(&c.bg);
-    out.indexed_fg = VTERM_COLOR_IS_INDEXED(&c.fg);
-    out.indexed_bg = VTERM_COLOR_IS_INDEXED(&c.bg);
-    vterm_screen_convert_color_to_rgb(impl_->screen, &c.fg);
-    vterm_screen_convert_color_to_rgb(impl_->screen, &c.bg);
-    out.fg = {c.fg.rgb.red, c.fg.rgb.green, c.fg.rgb.blue};
-    out.bg = {c.bg.rgb.red, c.bg.rgb.green, c.bg.rgb.blue};
-    out.blink = c.attrs.blink != 0;
+    static_cast<cell_look&>(out) = look_of(impl_->screen, c.fg, c.bg, c.attrs.blink != 0);
     return out;
+}
+
+char32_t vterm_screen::glyph(int row, int column) const {
+    VTermScreenCell c{};
+    vterm_screen_get_cell(impl_->screen, VTermPos{row - 1, column - 1}, &c);
+    return c.chars[0] == 0 ? U' ' : static_cast<char32_t>(c.chars[0]);
+}
+
+cell_look vterm_screen::look(int row, int column) const {
+    VTermScreenCell c{};
+    vterm_screen_get_cell(impl_->screen, VTermPos{row - 1, column - 1}, &c);
+    return look_of(impl_->screen, c.fg, c.bg, c.attrs.blink != 0);
 }
 
 std::string vterm_screen::row_text(int row) const {
@@ -150,7 +191,36 @@ console::screen_position vterm_screen::cursor() const {
 
 bool vterm_screen::cursor_visible() const { return impl_->cursor_visible; }
 
+screen_snapshot vterm_screen::snapshot() const {
+    screen_snapshot s;
+    s.rows = rows();
+    s.columns = columns();
+    s.cells.reserve(static_cast<std::size_t>(s.rows * s.columns));
+    for (int r = 1; r <= s.rows; ++r) {
+        for (int c = 1; c <= s.columns; ++c) {
+            screen_cell shown = cell(r, c);
+            if (shown.text.empty()) shown.text.push_back(' ');
+            s.cells.push_back(std::move(shown));
+        }
+    }
+    s.cursor = cursor();
+    s.cursor_visible = cursor_visible();
+    VTermState* state = vterm_obtain_state(impl_->vt);
+    VTermValue fg, bg, blink;
+    vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &fg);
+    vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &bg);
+    vterm_state_get_penattr(state, VTERM_ATTR_BLINK, &blink);
+    s.pen = look_of(impl_->screen, fg.color, bg.color, blink.boolean != 0);
+    return s;
+}
+
 int vterm_screen::scrolled_lines() const { return impl_->scrolled; }
+
+std::size_t vterm_screen::take_touched_cells() {
+    const std::size_t n = impl_->touched;
+    impl_->touched = 0;
+    return n;
+}
 
 std::string vterm_screen::take_answers() {
     std::string a;

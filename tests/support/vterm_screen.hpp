@@ -1,6 +1,6 @@
 #pragma once
-// A real terminal emulator screen (libvterm) for tests: feed it the bytes a
-// program writes and ask what a person would see.
+// A real terminal emulator screen (libvterm) for tests, fuzz targets and
+// benchmarks: feed it the bytes a program writes and ask what a person would see.
 //
 //   test_support::vterm_screen screen(25, 80);
 //   screen.feed(bytes);
@@ -9,31 +9,58 @@
 //   screen.cell(1, 1).fg     -> {0xAA, 0xAA, 0xAA}
 //   screen.cursor()          -> {row, column}, 1-based
 //   screen.cursor_visible()
+//   screen.snapshot()        -> every cell, the cursor and the pen, to compare with a later one
+//   screen.take_touched_cells() -> cells written or erased since the last call
 //
 // Its palette is the PC one in terminal order, so a 16-colour SGR code and the
 // same colour given as 24-bit RGB read back as the same rgb value.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/grid.hpp"
+#include "display/palette.hpp"
 
 namespace test_support {
 
-struct rgb {
-    std::uint8_t red = 0, green = 0, blue = 0;
-    friend bool operator==(const rgb&, const rgb&) = default;
-};
+using display::rgb;
 
-struct screen_cell {
-    std::string text;             // UTF-8; "" for a cell never written to
+// The attributes a glyph is shown with, as the terminal holds them.
+struct cell_look {
     rgb fg, bg;                   // resolved through the palette
     bool default_fg = false;      // the terminal's default colours, not a set one
     bool default_bg = false;
     bool indexed_fg = false;      // set with a palette index, not as RGB
     bool indexed_bg = false;
+    std::uint8_t fg_index = 0;    // the palette index, when indexed
+    std::uint8_t bg_index = 0;
     bool blink = false;
+    friend bool operator==(const cell_look&, const cell_look&) = default;
+};
+
+struct screen_cell : cell_look {
+    std::string text;             // UTF-8; "" for a cell never written to
+    friend bool operator==(const screen_cell&, const screen_cell&) = default;
+};
+
+// The whole screen at one moment.
+struct screen_snapshot {
+    int rows = 0;
+    int columns = 0;
+    std::vector<screen_cell> cells;  // row by row; an unwritten cell reads as " "
+    console::screen_position cursor;
+    bool cursor_visible = true;
+    cell_look pen;                   // what the next glyph written would get
+
+    // 1-based row and column.
+    const screen_cell& at(int row, int column) const {
+        return cells[static_cast<std::size_t>((row - 1) * columns + (column - 1))];
+    }
+    // The text of `length` cells of a row from a column on.
+    std::string text(int row, int column, int length) const;
 };
 
 class vterm_screen {
@@ -53,6 +80,10 @@ public:
     // 1-based row and column.
     screen_cell cell(int row, int column) const;
     std::string text(int row, int column) const { return cell(row, column).text; }
+    // The same without building text, for checking whole screens often: the
+    // cell's first character (U' ' for a cell never written to) and its look.
+    char32_t glyph(int row, int column) const;
+    cell_look look(int row, int column) const;
     // The row's text as UTF-8; unwritten cells read as blanks, trailing blanks dropped.
     std::string row_text(int row) const;
     // True when text stands anywhere on one row.
@@ -61,8 +92,12 @@ public:
     console::screen_position cursor() const;
     bool cursor_visible() const;
 
+    screen_snapshot snapshot() const;
+
     // Lines that scrolled off the top since the start.
     int scrolled_lines() const;
+    // Cells that the bytes since the last call wrote or erased, counted once per touch.
+    std::size_t take_touched_cells();
 
     // The bytes the terminal sends back (answers to queries such as CSI 6n)
     // since the last call.

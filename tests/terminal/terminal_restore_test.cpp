@@ -7,10 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "support/process_stats.hpp"
 #include "support/pty_session.hpp"
 
 namespace {
@@ -149,29 +148,14 @@ TEST(terminal_restore, keys_typed_ahead_arrive_in_order) {
     EXPECT_TRUE(s->wait_for_text("TYPED 12<0,75><130,0><0,72><0,48>3")) << s->screen().row_text(3);
 }
 
-// Ticks of processor time the program has used, from /proc.
-long cpu_ticks(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14) utime = std::stol(field);
-        if (i == 15) stime = std::stol(field);
-    }
-    return utime + stime;
-}
-
 TEST(terminal_restore, waiting_for_a_key_does_not_spin) {
     auto s = start_driver();
     for (const char* pending : {"", "\x1b"}) {  // idle, and after a lone Esc resolved
         s->send(pending);
         s->settle(100ms);
-        const long before = cpu_ticks(s->pid());
+        const long before = test_support::cpu_ticks(s->pid());
         s->settle(300ms);
-        EXPECT_LE(cpu_ticks(s->pid()) - before, 3) << "busy while waiting";
+        EXPECT_LE(test_support::cpu_ticks(s->pid()) - before, 3) << "busy while waiting";
     }
 }
 
