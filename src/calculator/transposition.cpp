@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "calculator/exact_log2.hpp"
 #include "console/float_status.hpp"
 
 namespace calculator {
@@ -78,7 +79,7 @@ transposition_result compute_transposition(double calc_harm, const step_observer
     notify(after_step, transposition_step::ratio, {.result = r.ratio, .operand = calc_harm, .second_operand = r.base_harm, .pole = r.base_harm});
 
     // The one logarithm that every later step uses.
-    const double log2_ratio = std::log2(r.ratio);
+    const double log2_ratio = exact_log2(r.ratio);
     notify(after_step, transposition_step::logarithm, {.result = log2_ratio, .operand = r.ratio, .pole = r.ratio});
 
     const double semitones = semitones_per_octave * log2_ratio;

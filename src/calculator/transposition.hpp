@@ -1,7 +1,8 @@
 #pragma once
 // The transposition arithmetic: which power-of-two harmonic an entry is referred
 // to, the shift in semitones and the fine detune in steps of 50/63 cent.
-// Plain double arithmetic; it knows nothing of the console.
+// Double arithmetic on one correctly rounded logarithm, so the same on every
+// CPU; it knows nothing of the console.
 #include <cstdint>
 #include <functional>
 #include <optional>

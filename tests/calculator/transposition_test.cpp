@@ -72,10 +72,10 @@ TEST(transposition, new_harm_is_h_times_ratio) {
     EXPECT_EQ(new_harm(r27, 2), 2.7);
 }
 
-// Every entry with at most two decimals: the band reproduces the entry exactly,
-// the results lie in their ranges, and transpose and detune agree with the same
-// steps carried out in the wider long double format.
-TEST(transposition, every_two_decimal_entry_agrees_with_wider_arithmetic) {
+// Every entry with at most two decimals: the band reproduces the entry exactly
+// and the results lie in their ranges. (transposition_exact_test.cpp compares
+// them with exact arithmetic.)
+TEST(transposition, every_two_decimal_entry_keeps_its_ranges) {
     for (int hundredths = 25; hundredths <= 3199; ++hundredths) {
         const double entry = hundredths / 100.0;
         SCOPED_TRACE(entry);
@@ -89,18 +89,6 @@ TEST(transposition, every_two_decimal_entry_agrees_with_wider_arithmetic) {
         ASSERT_LE(r.detune, 62);
         ASSERT_GE(new_harm(r, 63), 0.25);
         ASSERT_LT(new_harm(r, 63), 126.0);
-
-        const long double l = std::log2(static_cast<long double>(entry) / r.base_harm);
-        long double transpose = std::floor(12.0L * l);
-        long double rest = 1200.0L * l - 100.0L * transpose;
-        long double detune = std::floor(63.0L * rest / 50.0L);
-        if (detune >= 63) {
-            transpose += 1;
-            rest = 1200.0L * l - 100.0L * transpose;
-            detune = std::floor(63.0L * rest / 50.0L);
-        }
-        ASSERT_EQ(r.transpose, static_cast<int>(transpose));
-        ASSERT_EQ(r.detune, static_cast<int>(detune));
     }
 }
 
