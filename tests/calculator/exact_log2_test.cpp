@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "calculator/log2/pass.hpp"
+#include "support/mpfr_caches.hpp"
 #include "support/mpfr_number.hpp"
 
 namespace calculator {
@@ -65,6 +66,7 @@ differences compare_range(const std::vector<double>& ratios, std::size_t begin, 
     for (std::size_t part = 0; part < parts; ++part) {
         workers.emplace_back([&, part] {
             found[part] = compare_range(ratios, ratios.size() * part / parts, ratios.size() * (part + 1) / parts);
+            test_support::free_thread_caches();
         });
     }
     for (std::thread& w : workers) w.join();

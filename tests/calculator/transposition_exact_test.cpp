@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/mpfr_caches.hpp"
 #include "support/mpfr_number.hpp"
 
 namespace calculator {
