@@ -7,6 +7,7 @@
 #include "batch/run_batch.hpp"
 #include "calculator/run_calculator.hpp"
 #include "console/console.hpp"
+#include "console/program_name.hpp"
 #include "terminal/open_terminal.hpp"
 
 namespace {
@@ -16,11 +17,11 @@ namespace {
 int run_on_terminal() {
     terminal::opened_terminal opened = terminal::open_terminal();
     if (!opened.platform) {
-        std::fprintf(stderr, "partialshift: %s\n", opened.reason.c_str());
+        std::fputs(console::program_message(opened.reason).c_str(), stderr);
         return batch::usage_error_status;
     }
-    console::console rt(*opened.platform);
-    calculator::run_calculator(rt);
+    console::console con(*opened.platform);
+    calculator::run_calculator(con);
 }
 
 }  // namespace
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
         case batch::program_action::help: return batch::write_standard_output(batch::help_text());
         case batch::program_action::version: return batch::write_standard_output(batch::version_text());
         case batch::program_action::usage_error:
-            std::fprintf(stderr, "partialshift: %s\n", line.error.c_str());
+            std::fputs(console::program_message(line.error).c_str(), stderr);
             return batch::usage_error_status;
         case batch::program_action::run: break;
     }

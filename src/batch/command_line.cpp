@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "batch/run_batch.hpp"
+#include "console/program_name.hpp"
 
 namespace batch {
 namespace {
@@ -107,13 +108,13 @@ command_line read_command_line(std::span<const char* const> arguments) {
 
 std::string_view help_text() { return help; }
 
-std::string version_text() { return "partialshift " PARTIALSHIFT_VERSION "\n"; }
+std::string version_text() { return std::string(console::program_name) + " " PARTIALSHIFT_VERSION "\n"; }
 
 int write_standard_output(std::string_view text) {
     errno = 0;
     const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
     if (written && std::fflush(stdout) == 0) return 0;
-    std::fprintf(stderr, "partialshift: write error: %s\n", std::strerror(errno));
+    std::fputs(console::program_message(std::string("write error: ") + std::strerror(errno)).c_str(), stderr);
     return some_not_worked;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "batch/batch_output.hpp"
+#include "console/program_name.hpp"
 
 namespace batch {
 
@@ -19,7 +20,7 @@ inline constexpr int some_not_worked = 1;  // also: reading or writing failed
 struct batch_streams {
     std::FILE* out = stdout;
     std::FILE* err = stderr;
-    std::string_view program = "partialshift";  // names the program on err
+    std::string_view program = console::program_name;  // names the program on err
 };
 
 // Works the entries in order and returns the exit status.

@@ -51,151 +51,151 @@ std::string table_row_text(int k) {
 
 // One console call per line: the line is the call-site counter that an error
 // report names.
-void run_calculator(console::console& rt) {
+void run_calculator(console::console& con) {
     using console::float_step;
 
-    rt.clear_screen();
+    con.clear_screen();
 
     // Title.
-    rt.locate(1, 21);
-    rt.set_cursor_visible(hidden);
-    rt.set_color(grey, blue, no_border);
-    rt.print_text(title_text);
-    rt.new_line();
-    rt.set_color(grey, black, no_border);
+    con.locate(1, 21);
+    con.set_cursor_visible(hidden);
+    con.set_color(grey, blue, no_border);
+    con.print_text(title_text);
+    con.new_line();
+    con.set_color(grey, black, no_border);
 
     for (;;) {
         // Prompt: the hint lines wipe the previous entry, then the entry starts
         // in column 43.
-        rt.locate(3, 21);
-        rt.set_cursor_visible(shown);
-        rt.print_text(range_text);
-        rt.new_line();
-        rt.locate(4, 21);
-        rt.set_cursor_visible(shown);
-        rt.print_text(quit_text);
-        rt.new_line();
-        rt.locate(3, 31);
-        rt.set_cursor_visible(shown);
-        const double value = rt.input_number(prompt_request);
-        rt.check_float_error();
+        con.locate(3, 21);
+        con.set_cursor_visible(shown);
+        con.print_text(range_text);
+        con.new_line();
+        con.locate(4, 21);
+        con.set_cursor_visible(shown);
+        con.print_text(quit_text);
+        con.new_line();
+        con.locate(3, 31);
+        con.set_cursor_visible(shown);
+        const double value = con.input_number(prompt_request);
+        con.check_float_error();
 
         // Quit test; minus zero is zero.
         const bool quit = value == 0;
-        rt.note_float_step(float_step::arithmetic);
-        rt.check_float_error();
+        con.note_float_step(float_step::arithmetic);
+        con.check_float_error();
         if (quit) {
-            rt.clear_screen();
-            rt.end_program();
+            con.clear_screen();
+            con.end_program();
         }
 
         const double calc_harm = value;
 
         // Range test: 0.25 <= calc_harm < 32, anything else just prompts again.
         const bool out_of_range = calc_harm < lowest_entry || calc_harm >= entry_limit;
-        rt.note_float_step(float_step::arithmetic);
-        rt.check_float_error();
+        con.note_float_step(float_step::arithmetic);
+        con.check_float_error();
         if (out_of_range) continue;
 
-        const auto after_step = [&rt](transposition_step step, const step_values& v) {
-            rt.note_float_step(float_kind(step), {v.result, v.operand, v.second_operand, v.pole});
+        const auto after_step = [&con](transposition_step step, const step_values& v) {
+            con.note_float_step(float_kind(step), {v.result, v.operand, v.second_operand, v.pole});
             switch (step) {
-                case transposition_step::band_test: rt.check_float_error(); break;
-                case transposition_step::ratio: rt.check_float_error(); break;
-                case transposition_step::logarithm: rt.check_float_error(); break;
-                case transposition_step::transpose: rt.check_float_error(); break;
-                case transposition_step::cents_rest: rt.check_float_error(); break;
-                case transposition_step::detune: rt.check_float_error(); break;
-                case transposition_step::carry_test: rt.check_float_error(); break;
-                case transposition_step::carry_cents_rest: rt.check_float_error(); break;
-                case transposition_step::carry_detune: rt.check_float_error(); break;
+                case transposition_step::band_test: con.check_float_error(); break;
+                case transposition_step::ratio: con.check_float_error(); break;
+                case transposition_step::logarithm: con.check_float_error(); break;
+                case transposition_step::transpose: con.check_float_error(); break;
+                case transposition_step::cents_rest: con.check_float_error(); break;
+                case transposition_step::detune: con.check_float_error(); break;
+                case transposition_step::carry_test: con.check_float_error(); break;
+                case transposition_step::carry_cents_rest: con.check_float_error(); break;
+                case transposition_step::carry_detune: con.check_float_error(); break;
             }
         };
         const transposition_result shift = compute_transposition(calc_harm, after_step);
-        if (shift.carry_overflow) rt.raise_error(console::error_number::overflow);
+        if (shift.carry_overflow) con.raise_error(console::error_number::overflow);
 
         // Result panel on row 5: each number over the blank tail of its label.
-        rt.locate(5, 2);
-        rt.set_cursor_visible(shown);
-        rt.set_color(grey, red, no_border);
-        rt.print_text(calc_harm_label);
-        rt.new_line();
-        rt.locate(5, 15);
-        rt.set_cursor_visible(shown);
-        const std::string calc_harm_field = rt.format_field(value_format, calc_harm);
-        rt.print_text(calc_harm_field);
-        rt.new_line();
-        rt.check_float_error();
+        con.locate(5, 2);
+        con.set_cursor_visible(shown);
+        con.set_color(grey, red, no_border);
+        con.print_text(calc_harm_label);
+        con.new_line();
+        con.locate(5, 15);
+        con.set_cursor_visible(shown);
+        const std::string calc_harm_field = con.format_field(value_format, calc_harm);
+        con.print_text(calc_harm_field);
+        con.new_line();
+        con.check_float_error();
 
-        rt.locate(5, 23);
-        rt.set_cursor_visible(shown);
-        rt.set_color(grey, blue, no_border);
-        rt.print_text(base_harm_label);
-        rt.new_line();
-        rt.locate(5, 40);
-        rt.set_cursor_visible(shown);
-        const std::string base_harm_field = rt.format_field(base_harm_format, shift.base_harm);
-        rt.print_text(base_harm_field);
-        rt.new_line();
-        rt.check_float_error();
+        con.locate(5, 23);
+        con.set_cursor_visible(shown);
+        con.set_color(grey, blue, no_border);
+        con.print_text(base_harm_label);
+        con.new_line();
+        con.locate(5, 40);
+        con.set_cursor_visible(shown);
+        const std::string base_harm_field = con.format_field(base_harm_format, shift.base_harm);
+        con.print_text(base_harm_field);
+        con.new_line();
+        con.check_float_error();
 
-        rt.locate(5, 44);
-        rt.set_cursor_visible(shown);
-        rt.print_text(transpose_label);
-        rt.new_line();
-        rt.locate(5, 56);
-        rt.set_cursor_visible(shown);
-        const std::string transpose_field = rt.format_field(shift_format, shift.transpose);
-        rt.print_text(transpose_field);
-        rt.new_line();
-        rt.check_float_error();
+        con.locate(5, 44);
+        con.set_cursor_visible(shown);
+        con.print_text(transpose_label);
+        con.new_line();
+        con.locate(5, 56);
+        con.set_cursor_visible(shown);
+        const std::string transpose_field = con.format_field(shift_format, shift.transpose);
+        con.print_text(transpose_field);
+        con.new_line();
+        con.check_float_error();
 
-        rt.locate(5, 61);
-        rt.set_cursor_visible(shown);
-        rt.print_text(detune_label);
-        rt.new_line();
-        rt.locate(5, 70);
-        rt.set_cursor_visible(shown);
-        const std::string detune_field = rt.format_field(shift_format, shift.detune);
-        rt.print_text(detune_field);
-        rt.new_line();
-        rt.check_float_error();
+        con.locate(5, 61);
+        con.set_cursor_visible(shown);
+        con.print_text(detune_label);
+        con.new_line();
+        con.locate(5, 70);
+        con.set_cursor_visible(shown);
+        const std::string detune_field = con.format_field(shift_format, shift.detune);
+        con.print_text(detune_field);
+        con.new_line();
+        con.check_float_error();
 
-        rt.set_color(grey, black, no_border);
+        con.set_color(grey, black, no_border);
 
         // Table frame: the header, then the 16 row texts, each new_line taking
         // the cursor to the next row.
-        rt.locate(7, 1);
-        rt.set_cursor_visible(hidden);
-        rt.print_text(table_header_text);
-        rt.new_line();
+        con.locate(7, 1);
+        con.set_cursor_visible(hidden);
+        con.print_text(table_header_text);
+        con.new_line();
         for (int k = 1; k <= table_rows; ++k) {
-            rt.print_text(table_row_text(k));
-            rt.new_line();
+            con.print_text(table_row_text(k));
+            con.new_line();
         }
 
         // Table values; the one at h = base_harm in red.
         for (int h = 1; h <= harmonic_count; ++h) {
-            rt.locate(table_row(h), table_column(h));
-            rt.set_cursor_visible(hidden);
+            con.locate(table_row(h), table_column(h));
+            con.set_cursor_visible(hidden);
             const double shifted = new_harm(shift, h);
-            rt.note_float_step(float_step::arithmetic, {.result = shifted, .operand = shift.ratio});
-            rt.check_float_error();
+            con.note_float_step(float_step::arithmetic, {.result = shifted, .operand = shift.ratio});
+            con.check_float_error();
             const bool highlighted = h == shift.base_harm;
-            rt.note_float_step(float_step::arithmetic);
-            rt.check_float_error();
+            con.note_float_step(float_step::arithmetic);
+            con.check_float_error();
             if (highlighted) {
-                rt.set_color(grey, red, no_border);
-                const std::string highlighted_field = rt.format_field(value_format, shifted);
-                rt.print_text(highlighted_field);
-                rt.new_line();
-                rt.check_float_error();
-                rt.set_color(grey, black, no_border);
+                con.set_color(grey, red, no_border);
+                const std::string highlighted_field = con.format_field(value_format, shifted);
+                con.print_text(highlighted_field);
+                con.new_line();
+                con.check_float_error();
+                con.set_color(grey, black, no_border);
             } else {
-                const std::string field = rt.format_field(value_format, shifted);
-                rt.print_text(field);
-                rt.new_line();
-                rt.check_float_error();
+                const std::string field = con.format_field(value_format, shifted);
+                con.print_text(field);
+                con.new_line();
+                con.check_float_error();
             }
         }
     }

@@ -13,6 +13,6 @@ namespace calculator {
 std::string table_row_text(int k);
 
 // Runs until the player quits or a run-time error ends the program.
-[[noreturn]] void run_calculator(console::console& rt);
+[[noreturn]] void run_calculator(console::console& con);
 
 }  // namespace calculator

@@ -22,7 +22,7 @@ digit_string number_to_digits(double v) {
     // stay far inside the extended range, and whatever the scaling records
     // ends here.
     pending_float_error scratch;
-    const ten_power_table_t& table = ten_power_table();
+    const ten_powers& table = ten_power_table();
 
     const extended magnitude = extended::from_double(v).magnitude();
     // k estimates the decimal exponent from the binary one: 19728 / 65536 lies

@@ -64,8 +64,8 @@ extended nearest_extended(const big_integer& value, int power) {
     return extended::from_parts(false, static_cast<std::uint16_t>(exponent), significand);
 }
 
-ten_power_table_t build_table() {
-    ten_power_table_t table{};
+ten_powers build_table() {
+    ten_powers table{};
     std::uint32_t exact = 1;
     for (std::uint32_t& entry : table.exact) {
         entry = exact;
@@ -85,13 +85,13 @@ ten_power_table_t build_table() {
 
 }  // namespace
 
-const ten_power_table_t& ten_power_table() {
-    static const ten_power_table_t table = build_table();
+const ten_powers& ten_power_table() {
+    static const ten_powers table = build_table();
     return table;
 }
 
 extended scale10(const extended& x, int n, pending_float_error& faults) {
-    const ten_power_table_t& table = ten_power_table();
+    const ten_powers& table = ten_power_table();
     const extended& largest = table.binary.back();  // 10^4096
     extended value = x;
     if (n > 4096) {

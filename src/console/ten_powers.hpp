@@ -7,12 +7,12 @@
 
 namespace console {
 
-struct ten_power_table_t {
+struct ten_powers {
     std::array<std::uint32_t, 8> exact;  // 10^0 .. 10^7
     std::array<extended, 10> binary;     // 10^(8*2^i), i = 0..9: 10^8 .. 10^4096, nearest extended
     extended e18;                        // 10^18, exact
 };
-const ten_power_table_t& ten_power_table();
+const ten_powers& ten_power_table();
 
 // x * 10^n in extended precision, for |n| < 12288. Each product is rounded.
 extended scale10(const extended& x, int n, pending_float_error& faults);

@@ -1,5 +1,4 @@
 #include "terminal/terminal_platform.hpp"
-#include "terminal/open_terminal.hpp"
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -10,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/program_name.hpp"
 #include "terminal/raw_mode.hpp"
 
 namespace terminal {
@@ -17,7 +17,6 @@ namespace {
 
 using clock = std::chrono::steady_clock;
 
-constexpr std::string_view program_name = "partialshift";
 constexpr auto answer_wait = std::chrono::milliseconds(300);
 
 // Writes everything; false when the terminal no longer takes bytes.
@@ -92,11 +91,7 @@ void terminal_platform::send(std::string_view bytes) {
 
 void terminal_platform::terminal_gone(std::string_view why) {
     give_back();
-    std::string line(program_name);
-    line += ": ";
-    line += why;
-    line += '\n';
-    write_all(STDERR_FILENO, line);
+    write_all(STDERR_FILENO, console::program_message(why));
     std::_Exit(1);
 }
 
@@ -193,27 +188,6 @@ void terminal_platform::show(const console::grid& cells, console::cursor_view cu
 void terminal_platform::end(int status) {
     give_back();
     std::exit(status);
-}
-
-opened_terminal open_terminal() {
-    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-        return {nullptr, "standard input and output must be a terminal"};
-    }
-    termios saved{};
-    if (tcgetattr(STDIN_FILENO, &saved) != 0) {
-        return {nullptr, std::string("cannot read the terminal settings: ") + std::strerror(errno)};
-    }
-    render_style style;
-    style.glyphs = display::glyphs_for_locale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
-    style.colours = colours_for(std::getenv("COLORTERM"));
-    // Without the pipe a stop or a resize would go unanswered.
-    const std::optional<wake_pipe> pipe = make_wake_pipe();
-    if (!pipe) return {nullptr, std::string("cannot make the signal pipe: ") + std::strerror(errno)};
-    auto platform = std::make_unique<terminal_platform>(STDIN_FILENO, STDOUT_FILENO, saved, style, *pipe);
-    if (!platform->take_over()) {
-        return {nullptr, std::string("cannot put the terminal in raw mode: ") + std::strerror(errno)};
-    }
-    return {std::move(platform), {}};
 }
 
 }  // namespace terminal

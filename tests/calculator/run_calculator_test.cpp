@@ -29,9 +29,9 @@ protected:
     }
 
     void run() {
-        console::console rt(io);
+        console::console con(io);
         try {
-            run_calculator(rt);
+            run_calculator(con);
         } catch (const test_support::keys_exhausted&) {
         } catch (const test_support::program_ended&) {
         }
@@ -161,9 +161,9 @@ TEST_F(calculator_session, rejected_entries_redraw_only_the_prompt_rows) {
         second.type(entry);
         second.press(keys::enter);
     }
-    console::console rt(second);
+    console::console con(second);
     try {
-        run_calculator(rt);
+        run_calculator(con);
     } catch (const test_support::keys_exhausted&) {
     }
     const console::grid& after_rejects = second.last().cells;
@@ -247,9 +247,9 @@ fake_platform run_paste(bool keys_reported_waiting, int count, bool quit) {
     io.report_waiting_keys(keys_reported_waiting);
     paste_entries(io, count);
     if (quit) io.press(keys::enter);  // the empty entry
-    console::console rt(io);
+    console::console con(io);
     try {
-        run_calculator(rt);
+        run_calculator(con);
     } catch (const test_support::program_ended&) {
     } catch (const test_support::keys_exhausted&) {
     }

@@ -19,6 +19,48 @@ std::string blanks(std::string text) {
     return text;
 }
 
+struct field_row {
+    double value;
+    const char* expected;
+};
+
+// Each format the calculator uses, with its values and the field texts they give.
+struct format_table {
+    const char* name;
+    const char* format;
+    std::vector<field_row> rows;
+};
+
+std::ostream& operator<<(std::ostream& os, const format_table& t) { return os << '"' << t.format << '"'; }
+
+class calculator_formats : public ::testing::TestWithParam<format_table> {};
+
+TEST_P(calculator_formats, give_the_field_text) {
+    const format_table& t = GetParam();
+    for (const field_row& row : t.rows) {
+        EXPECT_EQ(format_field(t.format, row.value), blanks(row.expected)) << '"' << t.format << "\" " << row.value;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    fields, calculator_formats,
+    ::testing::Values(
+        format_table{"two_decimals", "###.##", {
+            {0.25, "~~0.25"}, {2.5, "~~2.50"}, {31.99, "~31.99"}, {126, "126.00"}, {0.0, "~~0.00"},
+            {-0.0, "~~0.00"}, {0.125, "~~0.13"}, {-0.125, "~-0.13"}, {2.675, "~~2.67"}, {1.005, "~~1.00"},
+            {125.995, "126.00"}, {0.005, "~~0.01"}, {0.0049, "~~0.00"}, {0.999, "~~1.00"}, {31.999, "~32.00"},
+            {99.995, "100.00"}, {999.996, "%1000.00"}, {1234.5, "%1234.50"}, {9999.996, "%10000.00"},
+            {-1.5, "~-1.50"}, {-0.001, "~-0.00"}, {-99.999, "%-100.00"}, {-123.45, "%-123.45"},
+            {1e-20, "~~0.00"}, {1e17, "%100.00E+15"}, {-1e20, "%-10.00E+19"}, {1e102, "%100.00E+100"}}},
+        format_table{"two_digits", "##", {
+            {1, "~1"}, {16, "16"}, {0, "~0"}, {0.4, "~0"}, {0.5, "~1"}, {15.5, "16"}, {99.49, "99"},
+            {99.5, "%100"}, {-1, "-1"}, {-10, "%-10"}, {1e19, "%10E+18"}}},
+        format_table{"signed_two_digits", "+##", {
+            {0, "~+0"}, {5, "~+5"}, {-5, "~-5"}, {12, "+12"}, {-24, "-24"}, {62, "+62"}, {-63, "-63"},
+            {99, "+99"}, {100, "%+100"}, {-100, "%-100"}, {-0.4, "~-0"}}}),
+    [](const ::testing::TestParamInfo<format_table>& table) { return std::string(table.param.name); });
+
+// A format with one value and the text it gives.
 struct field_case {
     const char* format;
     double value;
@@ -29,47 +71,16 @@ std::ostream& operator<<(std::ostream& os, const field_case& c) {
     return os << '"' << c.format << "\" " << c.value << " -> \"" << c.expected << '"';
 }
 
-class CalculatorFormats : public ::testing::TestWithParam<field_case> {};
+class other_fields : public ::testing::TestWithParam<field_case> {};
 
-TEST_P(CalculatorFormats, GiveTheFieldText) {
+TEST_P(other_fields, give_the_field_text) {
     const field_case& c = GetParam();
     EXPECT_EQ(format_field(c.format, c.value), blanks(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TwoDecimals, CalculatorFormats,
-    ::testing::Values(field_case{"###.##", 0.25, "~~0.25"}, field_case{"###.##", 2.5, "~~2.50"},
-                      field_case{"###.##", 31.99, "~31.99"}, field_case{"###.##", 126, "126.00"},
-                      field_case{"###.##", 0.0, "~~0.00"}, field_case{"###.##", -0.0, "~~0.00"},
-                      field_case{"###.##", 0.125, "~~0.13"}, field_case{"###.##", -0.125, "~-0.13"},
-                      field_case{"###.##", 2.675, "~~2.67"}, field_case{"###.##", 1.005, "~~1.00"},
-                      field_case{"###.##", 125.995, "126.00"}, field_case{"###.##", 0.005, "~~0.01"},
-                      field_case{"###.##", 0.0049, "~~0.00"}, field_case{"###.##", 0.999, "~~1.00"},
-                      field_case{"###.##", 31.999, "~32.00"}, field_case{"###.##", 99.995, "100.00"},
-                      field_case{"###.##", 999.996, "%1000.00"}, field_case{"###.##", 1234.5, "%1234.50"},
-                      field_case{"###.##", 9999.996, "%10000.00"}, field_case{"###.##", -1.5, "~-1.50"},
-                      field_case{"###.##", -0.001, "~-0.00"}, field_case{"###.##", -99.999, "%-100.00"},
-                      field_case{"###.##", -123.45, "%-123.45"}, field_case{"###.##", 1e-20, "~~0.00"},
-                      field_case{"###.##", 1e17, "%100.00E+15"}, field_case{"###.##", -1e20, "%-10.00E+19"},
-                      field_case{"###.##", 1e102, "%100.00E+100"}));
-
-INSTANTIATE_TEST_SUITE_P(
-    TwoDigits, CalculatorFormats,
-    ::testing::Values(field_case{"##", 1, "~1"}, field_case{"##", 16, "16"}, field_case{"##", 0, "~0"},
-                      field_case{"##", 0.4, "~0"}, field_case{"##", 0.5, "~1"}, field_case{"##", 15.5, "16"},
-                      field_case{"##", 99.49, "99"}, field_case{"##", 99.5, "%100"}, field_case{"##", -1, "-1"},
-                      field_case{"##", -10, "%-10"}, field_case{"##", 1e19, "%10E+18"}));
-
-INSTANTIATE_TEST_SUITE_P(
-    SignedTwoDigits, CalculatorFormats,
-    ::testing::Values(field_case{"+##", 0, "~+0"}, field_case{"+##", 5, "~+5"}, field_case{"+##", -5, "~-5"},
-                      field_case{"+##", 12, "+12"}, field_case{"+##", -24, "-24"}, field_case{"+##", 62, "+62"},
-                      field_case{"+##", -63, "-63"}, field_case{"+##", 99, "+99"}, field_case{"+##", 100, "%+100"},
-                      field_case{"+##", -100, "%-100"}, field_case{"+##", -0.4, "~-0"}));
-
 // Fields the calculator does not use, read by the same rules.
 INSTANTIATE_TEST_SUITE_P(
-    OtherFields, CalculatorFormats,
+    fields, other_fields,
     ::testing::Values(
         // No integer positions: no "0" before the point, and a minus that has
         // no position widens the field.
@@ -89,14 +100,14 @@ INSTANTIATE_TEST_SUITE_P(
 // Fields with many decimals, built from their counts.
 std::string fraction_format(std::size_t decimals) { return "#." + std::string(decimals, '#'); }
 
-TEST(ManyDecimals, ShowEighteenSignificantDigitsThenZeros) {
+TEST(many_decimals, show_eighteen_significant_digits_then_zeros) {
     EXPECT_EQ(format_field(fraction_format(19), 0.1), "0.1000000000000000060");
     // One decimal more and 0.1 needs exponential notation.
     EXPECT_EQ(format_field(fraction_format(20), 0.1), "%1.00000000000000006000E-01");
     EXPECT_EQ(format_field(fraction_format(38), 1.5), "%1.5" + std::string(37, '0') + "E+00");
 }
 
-TEST(ManyDecimals, TinyValuesKeepTheirTrueMagnitude) {
+TEST(many_decimals, tiny_values_keep_their_true_magnitude) {
     EXPECT_EQ(format_field(fraction_format(20), 1.25e-19), "0." + std::string(18, '0') + "13");
     EXPECT_EQ(format_field(fraction_format(20), 1e-30), "0." + std::string(20, '0'));
     EXPECT_EQ(format_field(fraction_format(37), 1e-30), "0." + std::string(29, '0') + "1" + std::string(7, '0'));
@@ -109,9 +120,9 @@ struct stepping_case {
     std::vector<const char*> results;
 };
 
-class Stepping : public ::testing::TestWithParam<stepping_case> {};
+class stepping : public ::testing::TestWithParam<stepping_case> {};
 
-TEST_P(Stepping, TakesTheFieldsInTurnAndStartsAgainAfterTheEnd) {
+TEST_P(stepping, takes_the_fields_in_turn_and_starts_again_after_the_end) {
     const stepping_case& c = GetParam();
     field_format f;
     f.set(c.format);
@@ -119,14 +130,14 @@ TEST_P(Stepping, TakesTheFieldsInTurnAndStartsAgainAfterTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Formats, Stepping,
+    formats, stepping,
     ::testing::Values(stepping_case{"X=##", {5, 6}, {"X=~5", "X=~6"}},
                       stepping_case{"##;##", {5, 6, 7}, {"~5;", "~6", "~7;"}},
                       // Literal text before the first field is copied again on every round.
                       stepping_case{"a#b#c", {1, 2, 3}, {"a1b", "2c", "a3b"}},
                       stepping_case{"###.##", {1, 2}, {"~~1.00", "~~2.00"}}));
 
-TEST(FieldFormatCursor, ReturnsToTheStartAfterTheLastField) {
+TEST(field_format_cursor, returns_to_the_start_after_the_last_field) {
     field_format f;
     f.set("<##>[##]");
     ASSERT_TRUE(f.next(1));
@@ -135,7 +146,7 @@ TEST(FieldFormatCursor, ReturnsToTheStartAfterTheLastField) {
     EXPECT_EQ(f.cursor(), 0U);
 }
 
-TEST(FieldFormatCursor, SetReplacesTheFormatAndRewinds) {
+TEST(field_format_cursor, set_replaces_the_format_and_rewinds) {
     field_format f;
     f.set("##;##");
     ASSERT_TRUE(f.next(1));
@@ -144,7 +155,7 @@ TEST(FieldFormatCursor, SetReplacesTheFormatAndRewinds) {
     EXPECT_EQ(f.next(3), " +3");
 }
 
-TEST(FieldFormatCursor, KeepsItsOwnCopyOfTheFormat) {
+TEST(field_format_cursor, keeps_its_own_copy_of_the_format) {
     field_format f;
     {
         std::string temporary = "A=##";
@@ -154,9 +165,9 @@ TEST(FieldFormatCursor, KeepsItsOwnCopyOfTheFormat) {
     EXPECT_EQ(f.next(4), "A= 4");
 }
 
-class NoField : public ::testing::TestWithParam<const char*> {};
+class no_field : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(NoField, GivesNoResult) {
+TEST_P(no_field, gives_no_result) {
     EXPECT_EQ(format_field(GetParam(), 1.0), std::nullopt);
     field_format f;
     f.set(GetParam());
@@ -164,7 +175,7 @@ TEST_P(NoField, GivesNoResult) {
     EXPECT_EQ(f.cursor(), 0U);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, NoField,
+INSTANTIATE_TEST_SUITE_P(formats, no_field,
                          ::testing::Values("", "letters", "+", ".", "+.", "a+b.c", "_#", "x_#_+_.", "_", "**$$,^^^^!&\\-",
                                            "............", "++++++++"));
 
@@ -173,12 +184,12 @@ struct literal_case {
     const char* expected;  // for the value 5
 };
 
-class LiteralText : public ::testing::TestWithParam<literal_case> {};
+class literal_text : public ::testing::TestWithParam<literal_case> {};
 
-TEST_P(LiteralText, IsCopiedAroundTheField) { EXPECT_EQ(format_field(GetParam().format, 5), blanks(GetParam().expected)); }
+TEST_P(literal_text, is_copied_around_the_field) { EXPECT_EQ(format_field(GetParam().format, 5), blanks(GetParam().expected)); }
 
 INSTANTIATE_TEST_SUITE_P(
-    Formats, LiteralText,
+    formats, literal_text,
     ::testing::Values(literal_case{"Ratio ##!", "Ratio~~5!"}, literal_case{"_#=##", "#=~5"},
                       literal_case{"##_", "~5_"}, literal_case{"##__", "~5_"}, literal_case{"##_#", "~5#"},
                       literal_case{"[_ ##]", "[~~5]"},
@@ -191,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // A point with no "#" around it is literal.
                       literal_case{"x. ##", "x.~~5"}));
 
-TEST(NotFinite, ShowsTheMarkerAndAWord) {
+TEST(not_finite, shows_the_marker_and_a_word) {
     constexpr double inf = std::numeric_limits<double>::infinity();
     EXPECT_EQ(format_field("###.##", inf), "%   INF");
     EXPECT_EQ(format_field("###.##", -inf), "%  -INF");
@@ -203,7 +214,7 @@ TEST(NotFinite, ShowsTheMarkerAndAWord) {
 
 // Strange and long formats: the engine neither crashes nor loops, and the
 // result grows with the format only by the widened field.
-TEST(StrangeFormats, RandomBytesStayBounded) {
+TEST(strange_formats, random_bytes_stay_bounded) {
     std::mt19937 random(20240611);
     const std::string alphabet = "#+.#_,*$^-!&\\ aX#.#";
     const std::vector<double> values = {0, -0.0, 1, -1, 0.5, 2.675, 1e17, -1e300, 1e-300, 4.9e-324, 1.7976931348623157e308,
@@ -225,7 +236,7 @@ TEST(StrangeFormats, RandomBytesStayBounded) {
     }
 }
 
-TEST(StrangeFormats, LongFormatsGiveLongResultsForTheConsoleToRefuse) {
+TEST(strange_formats, long_formats_give_long_results_for_the_console_to_refuse) {
     const std::string wide(40000, '#');
     const auto integer = format_field(wide, -1.5);
     ASSERT_TRUE(integer);
@@ -261,7 +272,7 @@ std::string exact_two_decimals(double v) {
     return std::string(6 - text.size(), ' ') + text;
 }
 
-TEST(TwoDecimalSweep, EveryHarmonicOfEveryEntryMatchesTheExactValueRounded) {
+TEST(two_decimal_sweep, every_harmonic_of_every_entry_matches_the_exact_value_rounded) {
     int mismatches = 0;
     for (int i = 25; i <= 3199; ++i) {
         const double entry = i / 100.0;
@@ -279,7 +290,7 @@ TEST(TwoDecimalSweep, EveryHarmonicOfEveryEntryMatchesTheExactValueRounded) {
     EXPECT_EQ(mismatches, 0);
 }
 
-TEST(TwoDecimalSweep, TheReferenceRoundsExactHalvesUp) {
+TEST(two_decimal_sweep, the_reference_rounds_exact_halves_up) {
     EXPECT_EQ(exact_two_decimals(0.125), "  0.13");
     EXPECT_EQ(exact_two_decimals(2.675), "  2.67");
     EXPECT_EQ(exact_two_decimals(999.996), "%1000.00");
@@ -295,7 +306,7 @@ digit_string digits(const char* significant, int exponent, bool negative = false
     return d;
 }
 
-TEST(LayOutField, RoundsOnTheDigitsWithTheCarry) {
+TEST(lay_out_field, rounds_on_the_digits_with_the_carry) {
     const field_description two_decimals{6, 3, 2, true, false};
     EXPECT_EQ(lay_out_field(two_decimals, digits("999994999999999999", 3)), "999.99");
     EXPECT_EQ(lay_out_field(two_decimals, digits("999995", 3)), "%1000.00");
@@ -306,7 +317,7 @@ TEST(LayOutField, RoundsOnTheDigitsWithTheCarry) {
     EXPECT_EQ(lay_out_field(two_decimals, digits("999999999999999999", -400, true)), " -0.00");
 }
 
-TEST(LayOutField, ExponentialNotationUsesThreeDigitsFromOneHundred) {
+TEST(lay_out_field, exponential_notation_uses_three_digits_from_one_hundred) {
     const field_description two_digits{2, 2, 0, false, false};
     EXPECT_EQ(lay_out_field(two_digits, digits("12345", 101)), "%12E+99");
     EXPECT_EQ(lay_out_field(two_digits, digits("995", 101)), "%10E+100");

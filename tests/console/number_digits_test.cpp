@@ -21,9 +21,9 @@ struct digits_case {
 };
 
 // Expected digits are the exact binary values rounded to 18 significant digits.
-class NumberToDigits : public ::testing::TestWithParam<digits_case> {};
+class double_digits : public ::testing::TestWithParam<digits_case> {};
 
-TEST_P(NumberToDigits, GivesEighteenDigitsAndTheExponent) {
+TEST_P(double_digits, gives_eighteen_digits_and_the_exponent) {
     const digits_case& c = GetParam();
     const digit_string d = number_to_digits(c.value);
     EXPECT_EQ(digits_of(d), c.digits);
@@ -36,7 +36,7 @@ constexpr double smallest_normal = std::numeric_limits<double>::min();
 constexpr double smallest = std::numeric_limits<double>::denorm_min();
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, NumberToDigits,
+    values, double_digits,
     ::testing::Values(
         // Zero has no sign, and its exponent is 1.
         digits_case{0.0, "000000000000000000", 1, false},
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
 // estimate of the decimal exponent is one high; the digits must still start
 // with a significant one. (The eighteenth may be one off, as the two roundings
 // allow.)
-TEST(NumberToDigits, EstimateOneHighStillGivesEighteenSignificantDigits) {
+TEST(number_to_digits, estimate_one_high_still_gives_eighteen_significant_digits) {
     struct tiny {
         double value;
         const char* first_17;
@@ -90,7 +90,7 @@ TEST(NumberToDigits, EstimateOneHighStillGivesEighteenSignificantDigits) {
     }
 }
 
-TEST(NumberToDigitsFaults, LeavesTheFloatingPointStatusAlone) {
+TEST(number_to_digits_faults, leaves_the_floating_point_status_alone) {
     std::feclearexcept(FE_ALL_EXCEPT);
     for (const double v : {largest, -largest, smallest, 1e-300, 0.1, 2.675}) {
         const digit_string d = number_to_digits(v);
@@ -99,7 +99,7 @@ TEST(NumberToDigitsFaults, LeavesTheFloatingPointStatusAlone) {
     EXPECT_EQ(std::fetestexcept(console::float_flag::live), 0);
 }
 
-TEST(NumberToDigitsFaults, NotFiniteValuesGiveZeroDigitsWithoutCrashing) {
+TEST(number_to_digits_faults, not_finite_values_give_zero_digits_without_crashing) {
     const digit_string inf = number_to_digits(-std::numeric_limits<double>::infinity());
     EXPECT_EQ(digits_of(inf), "000000000000000000");
     EXPECT_TRUE(inf.negative);
@@ -108,7 +108,7 @@ TEST(NumberToDigitsFaults, NotFiniteValuesGiveZeroDigitsWithoutCrashing) {
     EXPECT_FALSE(nan.negative);
 }
 
-TEST(DigitString, PositionsOutsideTheEighteenDigitsReadZero) {
+TEST(digit_string, positions_outside_the_eighteen_digits_read_zero) {
     digit_string d;
     d.digits.fill('9');
     EXPECT_EQ(d.at(1), '9');

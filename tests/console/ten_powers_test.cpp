@@ -25,7 +25,7 @@ constexpr bits_t nearest_powers[10] = {
 };
 
 TEST(ten_power_table, holds_exact_small_powers_and_nearest_large_ones) {
-    const ten_power_table_t& table = ten_power_table();
+    const ten_powers& table = ten_power_table();
     std::uint32_t power = 1;
     for (const std::uint32_t entry : table.exact) {
         EXPECT_EQ(entry, power);

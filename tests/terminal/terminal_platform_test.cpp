@@ -1,5 +1,7 @@
-// The terminal platform on a pseudo-terminal: whichever way the program ends,
-// the terminal is left as it was found.
+// The terminal platform on a pseudo-terminal, through a small driver program:
+// whichever way the program ends, the terminal is left as it was found; keys,
+// the start position, resizes, colours and glyphs as the terminal delivers and
+// shows them.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -81,14 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
                     end_case{"abort", "a", 0, killed_by(SIGABRT)}),
     [](const testing::TestParamInfo<end_case>& param) { return std::string(param.param.name); });
 
-TEST(terminal_restore, check_sees_a_program_that_does_not_give_back) {
+TEST(terminal_platform, check_sees_a_program_that_does_not_give_back) {
     auto s = start_driver();
     s->send("x");
     ASSERT_EQ(s->wait_exit(), exited_with(3));
     EXPECT_FALSE(test_support::same_settings(s->settings(), s->initial_settings()));
 }
 
-TEST(terminal_restore, signal_keys_reach_the_program) {
+TEST(terminal_platform, signal_keys_reach_the_program) {
     auto s = start_driver();
     s->send(std::string("\x03\x1a\x13\x11\x1c\r\x7f", 7));
     EXPECT_TRUE(s->wait_for_text("TYPED <3,0><26,0><19,0><17,0><28,0><13,0><8,0>")) << s->screen().row_text(3);
@@ -96,7 +98,7 @@ TEST(terminal_restore, signal_keys_reach_the_program) {
     EXPECT_EQ(s->wait_exit(), exited_with(0));
 }
 
-TEST(terminal_restore, stop_gives_back_and_continue_takes_again_with_full_repaint) {
+TEST(terminal_platform, stop_gives_back_and_continue_takes_again_with_full_repaint) {
     auto s = start_driver();
     s->signal(SIGTSTP);
     ASSERT_TRUE(s->wait_stopped());
@@ -118,7 +120,7 @@ TEST(terminal_restore, stop_gives_back_and_continue_takes_again_with_full_repain
     expect_given_back(*s);
 }
 
-TEST(terminal_restore, continue_after_a_stop_from_outside_takes_the_terminal_again) {
+TEST(terminal_platform, continue_after_a_stop_from_outside_takes_the_terminal_again) {
     auto s = start_driver();
     s->signal(SIGSTOP);
     ASSERT_TRUE(s->wait_stopped());
@@ -134,7 +136,7 @@ TEST(terminal_restore, continue_after_a_stop_from_outside_takes_the_terminal_aga
     expect_given_back(*s);
 }
 
-TEST(terminal_restore, hang_up_ends_promptly) {
+TEST(terminal_platform, hang_up_ends_promptly) {
     auto s = start_driver();
     s->hang_up();
     const auto end = s->wait_exit(3s);
@@ -142,13 +144,13 @@ TEST(terminal_restore, hang_up_ends_promptly) {
     EXPECT_TRUE(*end == killed_by(SIGHUP) || *end == exited_with(1)) << describe(*end);
 }
 
-TEST(terminal_restore, keys_typed_ahead_arrive_in_order) {
+TEST(terminal_platform, keys_typed_ahead_arrive_in_order) {
     auto s = start_driver();
     s->send("12\x1b[D\xc3\xa9\x1b[A\x1b" "b3");
     EXPECT_TRUE(s->wait_for_text("TYPED 12<0,75><130,0><0,72><0,48>3")) << s->screen().row_text(3);
 }
 
-TEST(terminal_restore, waiting_for_a_key_does_not_spin) {
+TEST(terminal_platform, waiting_for_a_key_does_not_spin) {
     auto s = start_driver();
     for (const char* pending : {"", "\x1b"}) {  // idle, and after a lone Esc resolved
         s->send(pending);
@@ -159,20 +161,20 @@ TEST(terminal_restore, waiting_for_a_key_does_not_spin) {
     }
 }
 
-TEST(terminal_restore, lone_escape_delivered_after_a_short_wait) {
+TEST(terminal_platform, lone_escape_delivered_after_a_short_wait) {
     auto s = start_driver();
     s->send("\x1b");
     EXPECT_TRUE(s->wait_for_text("KEY 27 0", 2s)) << s->screen().row_text(2);
 }
 
-TEST(terminal_restore, start_position_from_the_terminal) {
+TEST(terminal_platform, start_position_from_the_terminal) {
     test_support::pty_options options;
     auto s = std::make_unique<pty_session>(driver, std::vector<std::string>{}, options);
     s->screen().feed("\x1b[7;12H");  // where the shell left the cursor
     EXPECT_TRUE(s->wait_for_text("START 7 12")) << s->screen().row_text(1);
 }
 
-TEST(terminal_restore, keys_during_position_query_are_kept) {
+TEST(terminal_platform, keys_during_position_query_are_kept) {
     test_support::pty_options options;
     options.answer_queries = false;
     auto s = std::make_unique<pty_session>(driver, std::vector<std::string>{}, options);
@@ -182,14 +184,14 @@ TEST(terminal_restore, keys_during_position_query_are_kept) {
     EXPECT_TRUE(s->wait_for_text("TYPED mno")) << s->screen().row_text(3);
 }
 
-TEST(terminal_restore, no_position_answer_starts_at_top_left) {
+TEST(terminal_platform, no_position_answer_starts_at_top_left) {
     test_support::pty_options options;
     options.answer_queries = false;
     auto s = std::make_unique<pty_session>(driver, std::vector<std::string>{}, options);
     EXPECT_TRUE(s->wait_for_text("START 1 1", 3s)) << s->screen().row_text(1);
 }
 
-TEST(terminal_restore, resize_repaints_and_small_terminal_shows_notice) {
+TEST(terminal_platform, resize_repaints_and_small_terminal_shows_notice) {
     auto s = start_driver();
     s->resize(20, 60);
     ASSERT_TRUE(s->wait_for_text("80x24")) << s->screen().row_text(1);
@@ -208,7 +210,7 @@ TEST(terminal_restore, resize_repaints_and_small_terminal_shows_notice) {
     EXPECT_EQ(s->wait_exit(), exited_with(0));
 }
 
-TEST(terminal_restore, row_25_left_out_on_a_24_row_terminal) {
+TEST(terminal_platform, row_25_left_out_on_a_24_row_terminal) {
     test_support::pty_options options;
     options.rows = 24;
     auto s = start_driver(options);
@@ -220,7 +222,7 @@ TEST(terminal_restore, row_25_left_out_on_a_24_row_terminal) {
     EXPECT_EQ(s->wait_exit(), exited_with(0));
 }
 
-TEST(terminal_restore, colours_follow_colorterm) {
+TEST(terminal_platform, colours_follow_colorterm) {
     for (const bool true_colour : {false, true}) {
         test_support::pty_options options;
         options.environment = {true_colour ? "COLORTERM=truecolor" : "COLORTERM"};
@@ -234,7 +236,7 @@ TEST(terminal_restore, colours_follow_colorterm) {
     }
 }
 
-TEST(terminal_restore, glyphs_follow_the_locale) {
+TEST(terminal_platform, glyphs_follow_the_locale) {
     test_support::pty_options ascii;
     ascii.environment = {"LC_ALL=C", "LC_CTYPE", "LANG"};
     auto a = start_driver(ascii);
@@ -245,7 +247,7 @@ TEST(terminal_restore, glyphs_follow_the_locale) {
     EXPECT_TRUE(u->wait_for([](const auto& v) { return v.text(25, 1) == "\u2591"; })) << u->screen().row_text(25);
 }
 
-TEST(terminal_restore, not_a_terminal_touches_nothing) {
+TEST(terminal_platform, not_a_terminal_touches_nothing) {
     int out[2], err[2];
     ASSERT_EQ(pipe(out), 0);
     ASSERT_EQ(pipe(err), 0);

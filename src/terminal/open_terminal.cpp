@@ -1,0 +1,38 @@
+#include "terminal/open_terminal.hpp"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "terminal/terminal_platform.hpp"
+
+namespace terminal {
+
+opened_terminal open_terminal() {
+    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+        return {nullptr, "standard input and output must be a terminal"};
+    }
+    termios saved{};
+    if (tcgetattr(STDIN_FILENO, &saved) != 0) {
+        return {nullptr, std::string("cannot read the terminal settings: ") + std::strerror(errno)};
+    }
+    render_style style;
+    style.glyphs = display::glyphs_for_locale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+    style.colours = colours_for(std::getenv("COLORTERM"));
+    // Without the pipe a stop or a resize would go unanswered.
+    const std::optional<wake_pipe> pipe = make_wake_pipe();
+    if (!pipe) return {nullptr, std::string("cannot make the signal pipe: ") + std::strerror(errno)};
+    auto platform = std::make_unique<terminal_platform>(STDIN_FILENO, STDOUT_FILENO, saved, style, *pipe);
+    if (!platform->take_over()) {
+        return {nullptr, std::string("cannot put the terminal in raw mode: ") + std::strerror(errno)};
+    }
+    return {std::move(platform), {}};
+}
+
+bool standard_input_is_terminal() { return isatty(STDIN_FILENO) != 0; }
+
+}  // namespace terminal
