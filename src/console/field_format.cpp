@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "console/fast_field.hpp"
+
 namespace console {
 
 namespace {
@@ -211,6 +213,7 @@ std::string lay_out_field(const field_description& field, const digit_string& va
 }
 
 std::string format_value(const field_description& field, double value) {
+    if (std::optional<std::string> fast = fast_fixed_field(field, value)) return *std::move(fast);
     if (std::isfinite(value)) return lay_out_field(field, number_to_digits(value));
     std::string text;
     if (std::isnan(value)) {

@@ -1,0 +1,112 @@
+// The field engine's shortcut against its general path (18 digits in extended
+// arithmetic, then the layout): the very same text for every two-decimal entry
+// the calculator accepts, every value its table shows, and many random values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "calculator/transposition.hpp"
+#include "console/fast_field.hpp"
+#include "console/field_format.hpp"
+#include "console/number_digits.hpp"
+#include "console/number_scan.hpp"
+
+namespace {
+
+using console::field_description;
+
+// "###.##", "##" and "+##", and a few other shapes the shortcut takes.
+constexpr field_description value_field{6, 3, 2, true, false};
+constexpr field_description base_field{2, 2, 0, false, false};
+constexpr field_description shift_field{3, 2, 0, false, true};
+constexpr field_description other_fields[] = {
+    {5, 1, 3, true, false},   // #.###
+    {6, 3, 1, true, true},    // +###.#
+    {3, 0, 2, true, false},   // .##
+    {1, 1, 0, false, false},  // #
+    {13, 12, 0, false, false},
+};
+
+std::string general(const field_description& field, double v) {
+    return console::lay_out_field(field, console::number_to_digits(v));
+}
+
+// The engine's text with the shortcut, and whether they agree.
+::testing::AssertionResult same_text(const field_description& field, double v) {
+    const std::string expected = general(field, v);
+    const std::string shown = console::format_value(field, v);
+    if (shown == expected) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "value " << std::hexfloat << v << std::defaultfloat << " (" << v
+                                         << ") width " << field.width << ": shortcut '" << shown << "', general '"
+                                         << expected << "'";
+}
+
+double read(const std::string& text) {
+    console::pending_float_error faults;
+    return console::scan_number(text, faults).value.to_double(faults);
+}
+
+TEST(fast_field, gives_the_general_text_for_every_two_decimal_entry_and_its_table) {
+    for (int hundredths = 25; hundredths <= 3199; ++hundredths) {
+        const std::string entry = std::to_string(hundredths / 100) + "." + std::to_string(hundredths / 10 % 10) +
+                                  std::to_string(hundredths % 10);
+        const double calc_harm = read(entry);
+        const calculator::transposition_result shift = calculator::compute_transposition(calc_harm);
+        ASSERT_TRUE(same_text(value_field, calc_harm)) << entry;
+        ASSERT_TRUE(same_text(base_field, shift.base_harm)) << entry;
+        ASSERT_TRUE(same_text(shift_field, shift.transpose)) << entry;
+        ASSERT_TRUE(same_text(shift_field, shift.detune)) << entry;
+        for (int h = 1; h <= 63; ++h) ASSERT_TRUE(same_text(value_field, calculator::new_harm(shift, h))) << entry;
+    }
+}
+
+TEST(fast_field, gives_the_general_text_for_random_values) {
+    std::mt19937_64 random(20261223);
+    std::uniform_real_distribution<double> table_range(0.0, 130.0);
+    std::uniform_int_distribution<std::uint64_t> exponent(1023 - 13, 1023 + 38);
+    std::uniform_int_distribution<std::uint64_t> fraction(0, (std::uint64_t{1} << 52) - 1);
+    std::uniform_int_distribution<int> halves(0, 2'000'000);
+    std::uniform_int_distribution<int> ulps(-4, 4);
+    const auto any_bits = [&] {
+        const std::uint64_t bits = (exponent(random) << 52) | fraction(random) | ((random() & 1) << 63);
+        double v = 0;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    };
+    // A few units in the last place from a decimal half, where the shortcut
+    // has to decline or be right.
+    const auto near_half = [&] {
+        double v = (halves(random) + 0.5) / (random() % 2 == 0 ? 100.0 : 1000.0);
+        for (int n = ulps(random); n != 0; n += n > 0 ? -1 : 1) v = std::nextafter(v, n > 0 ? 1e9 : -1e9);
+        return v;
+    };
+    // Every value in "###.##", and in one of the other fields in turn.
+    const field_description fields[] = {base_field,      shift_field,     other_fields[0], other_fields[1],
+                                        other_fields[2], other_fields[3], other_fields[4]};
+    std::size_t turn = 0;
+    for (int i = 0; i < 75'000; ++i) {
+        for (const double v : {table_range(random), -table_range(random), any_bits(), near_half()}) {
+            ASSERT_TRUE(same_text(value_field, v));
+            ASSERT_TRUE(same_text(fields[turn++ % std::size(fields)], v));
+        }
+    }
+}
+
+// Exact halves, zeros, negative values rounding to zero and values that do
+// not fit: the shortcut declines or agrees.
+TEST(fast_field, gives_the_general_text_at_the_edges) {
+    for (const double v : {0.0, -0.0, 0.125, -0.125, 0.005, 2.675, 1.005, 125.995, 99.995, 999.996, -0.001, -99.999,
+                           0.4, 0.5, 15.5, 99.5, -0.4, 1e-300, 0x1p-11, 0x1p-12, 0x1p36, 0x1p36 - 1, 1e17}) {
+        EXPECT_TRUE(same_text(value_field, v));
+        EXPECT_TRUE(same_text(base_field, v));
+        EXPECT_TRUE(same_text(shift_field, v));
+        for (const field_description& f : other_fields) EXPECT_TRUE(same_text(f, v));
+    }
+    for (const double v : {std::nan(""), HUGE_VAL, -HUGE_VAL}) EXPECT_FALSE(console::fast_fixed_field(value_field, v));
+}
+
+}  // namespace
