@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <vector>
 
@@ -46,6 +47,36 @@ void digits_only(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(digits_only);
+
+// The same fields without the shortcut: every value through the 18 digits.
+void field_engine_general(benchmark::State& state) {
+    const std::vector<double> values = harmonic_values();
+    constexpr console::field_description value_field{6, 3, 2, true, false};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        auto text = console::lay_out_field(value_field, console::number_to_digits(values[i]));
+        benchmark::DoNotOptimize(text);
+        i = i + 1 < values.size() ? i + 1 : 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(field_engine_general);
+
+// The standard library's exact fixed notation with 2 decimals (no padding).
+void std_to_chars(benchmark::State& state) {
+    const std::vector<double> values = harmonic_values();
+    std::array<char, 32> buffer{};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::to_chars_result r =
+            std::to_chars(buffer.data(), buffer.data() + buffer.size(), values[i], std::chars_format::fixed, 2);
+        benchmark::DoNotOptimize(r);
+        benchmark::DoNotOptimize(buffer);
+        i = i + 1 < values.size() ? i + 1 : 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(std_to_chars);
 
 void c_library_printf(benchmark::State& state) {
     const std::vector<double> values = harmonic_values();

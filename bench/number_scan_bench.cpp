@@ -1,11 +1,15 @@
 // The line input's number reader (scan_number, then the rounding to a double)
-// against the C library's strtod on the same lines. Both report items per
-// second, so the ratio can be read off directly.
+// against the C library's strtod, the standard library's from_chars and
+// fast_float on the same lines: a spread of forms, and the two-decimal entries
+// a player types. All report items per second.
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <fast_float/fast_float.h>
 
 #include "console/number_scan.hpp"
 
@@ -20,28 +24,66 @@ const std::vector<std::string>& lines() {
     return all;
 }
 
-void scan_number_to_double(benchmark::State& state) {
-    console::pending_float_error faults;
-    for (auto _ : state) {
-        for (const std::string& line : lines()) {
-            const console::scanned_number number = console::scan_number(line, faults);
-            benchmark::DoNotOptimize(number.value.to_double(faults));
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines().size()));
+// The entries a player types: every two-decimal ratio the calculator takes.
+const std::vector<std::string>& entries() {
+    static const std::vector<std::string> all = [] {
+        std::vector<std::string> v;
+        for (int i = 25; i <= 3199; ++i)
+            v.push_back(std::to_string(i / 100) + "." + std::to_string(i / 10 % 10) + std::to_string(i % 10));
+        return v;
+    }();
+    return all;
 }
-BENCHMARK(scan_number_to_double);
 
-void strtod_reference(benchmark::State& state) {
-    for (auto _ : state) {
-        for (const std::string& line : lines()) {
-            char* end = nullptr;
-            benchmark::DoNotOptimize(std::strtod(line.c_str(), &end));
-            benchmark::DoNotOptimize(end);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines().size()));
+// Reads every line of `texts` once an iteration.
+template <typename Read>
+void read_all(benchmark::State& state, const std::vector<std::string>& texts, Read read) {
+    for (auto _ : state)
+        for (const std::string& line : texts) read(line);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
 }
+
+void ours(const std::string& line) {
+    console::pending_float_error faults;
+    const console::scanned_number number = console::scan_number(line, faults);
+    benchmark::DoNotOptimize(number.value.to_double(faults));
+}
+
+void c_library(const std::string& line) {
+    char* end = nullptr;
+    benchmark::DoNotOptimize(std::strtod(line.c_str(), &end));
+    benchmark::DoNotOptimize(end);
+}
+
+void standard_library(const std::string& line) {
+    double value = 0;
+    const std::from_chars_result r = std::from_chars(line.data(), line.data() + line.size(), value);
+    benchmark::DoNotOptimize(value);
+    benchmark::DoNotOptimize(r);
+}
+
+void fast_float_library(const std::string& line) {
+    double value = 0;
+    const fast_float::from_chars_result r = fast_float::from_chars(line.data(), line.data() + line.size(), value);
+    benchmark::DoNotOptimize(value);
+    benchmark::DoNotOptimize(r);
+}
+
+void scan_number_to_double(benchmark::State& state) { read_all(state, lines(), ours); }
+void strtod_reference(benchmark::State& state) { read_all(state, lines(), c_library); }
+void from_chars_reference(benchmark::State& state) { read_all(state, lines(), standard_library); }
+void fast_float_reference(benchmark::State& state) { read_all(state, lines(), fast_float_library); }
+void entries_scan_number_to_double(benchmark::State& state) { read_all(state, entries(), ours); }
+void entries_strtod(benchmark::State& state) { read_all(state, entries(), c_library); }
+void entries_from_chars(benchmark::State& state) { read_all(state, entries(), standard_library); }
+void entries_fast_float(benchmark::State& state) { read_all(state, entries(), fast_float_library); }
+BENCHMARK(scan_number_to_double);
 BENCHMARK(strtod_reference);
+BENCHMARK(from_chars_reference);
+BENCHMARK(fast_float_reference);
+BENCHMARK(entries_scan_number_to_double);
+BENCHMARK(entries_strtod);
+BENCHMARK(entries_from_chars);
+BENCHMARK(entries_fast_float);
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "console/number_scan.hpp"
 
 #include <cstdint>
+#include <optional>
 
+#include "console/fast_number.hpp"
 #include "console/ten_powers.hpp"
 
 namespace console {
@@ -125,9 +127,10 @@ scanned_number scan_decimal(std::string_view text, pending_float_error& faults) 
 
     const int used = significant < static_cast<int>(kept_digits) ? significant : static_cast<int>(kept_digits);
     const int k = decimal_exponent - used;
+    const std::optional<extended> fast = fast_decimal_value(kept, k);
     const extended m = extended::from_uint(kept);  // exact: below 10^18
-    extended value = m;
-    if (k != 0) {
+    extended value = fast ? *fast : m;
+    if (k != 0 && !fast) {
         const extended power = scale10(extended::from_int(1), k > 0 ? k : -k, faults);
         value = k > 0 ? multiply(m, power, faults) : divide(m, power, faults);
     }

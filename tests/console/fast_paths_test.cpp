@@ -11,6 +11,8 @@
 
 #include "calculator/transposition.hpp"
 #include "console/fast_field.hpp"
+#include "console/fast_number.hpp"
+#include "console/ten_powers.hpp"
 #include "console/field_format.hpp"
 #include "console/number_digits.hpp"
 #include "console/number_scan.hpp"
@@ -107,6 +109,74 @@ TEST(fast_field, gives_the_general_text_at_the_edges) {
         for (const field_description& f : other_fields) EXPECT_TRUE(same_text(f, v));
     }
     for (const double v : {std::nan(""), HUGE_VAL, -HUGE_VAL}) EXPECT_FALSE(console::fast_fixed_field(value_field, v));
+}
+
+}  // namespace
+
+// The number reader's shortcut against the general path's arithmetic: the
+// power of ten from scale10, then one product or quotient.
+namespace {
+
+console::extended general_value(std::uint64_t m, int k) {
+    console::pending_float_error faults;
+    const console::extended mm = console::extended::from_uint(m);
+    if (k == 0) return mm;
+    const console::extended power = console::scale10(console::extended::from_int(1), k > 0 ? k : -k, faults);
+    return k > 0 ? console::multiply(mm, power, faults) : console::divide(mm, power, faults);
+}
+
+::testing::AssertionResult same_value(std::uint64_t m, int k) {
+    const std::optional<console::extended> fast = console::fast_decimal_value(m, k);
+    if (!fast) return ::testing::AssertionSuccess();  // declined: the general path reads it
+    const console::extended expected = general_value(m, k);
+    if (fast->biased_exponent() == expected.biased_exponent() && fast->significand() == expected.significand() &&
+        fast->negative() == expected.negative())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << m << "e" << k << ": shortcut " << std::hex << fast->biased_exponent()
+                                         << ":" << fast->significand() << ", general " << expected.biased_exponent()
+                                         << ":" << expected.significand();
+}
+
+TEST(fast_number, gives_the_general_value_for_every_two_decimal_entry) {
+    for (std::uint64_t hundredths = 25; hundredths <= 3199; ++hundredths) {
+        // "2.70" is M = 270 with k = -2; "2.7" is 27 with k = -1, and so on.
+        // None of them lies near a tie: the shortcut answers for all.
+        ASSERT_TRUE(console::fast_decimal_value(hundredths, -2).has_value()) << hundredths;
+        ASSERT_TRUE(same_value(hundredths, -2));
+        if (hundredths % 10 == 0) {
+            ASSERT_TRUE(same_value(hundredths / 10, -1));
+        }
+    }
+}
+
+TEST(fast_number, reads_every_two_decimal_entry_as_the_general_path_does) {
+    for (int hundredths = 25; hundredths <= 3199; ++hundredths) {
+        const std::string entry = std::to_string(hundredths / 100) + "." + std::to_string(hundredths / 10 % 10) +
+                                  std::to_string(hundredths % 10);
+        console::pending_float_error faults;
+        const console::extended read_value = console::scan_number(entry, faults).value;
+        const console::extended expected = general_value(static_cast<std::uint64_t>(hundredths), -2);
+        ASSERT_EQ(read_value, expected) << entry;
+        ASSERT_EQ(read_value.to_double(faults), expected.to_double(faults)) << entry;
+    }
+}
+
+TEST(fast_number, gives_the_general_value_for_random_digits_and_exponents) {
+    std::mt19937_64 random(1223);
+    std::uniform_int_distribution<int> digit_count(1, 18);
+    std::uniform_int_distribution<int> exponent(-27, 27);
+    for (int i = 0; i < 300'000; ++i) {
+        std::uint64_t m = 0;
+        for (int d = digit_count(random); d > 0; --d) m = m * 10 + random() % 10;
+        if (m == 0) m = 1;
+        ASSERT_TRUE(same_value(m, exponent(random)));
+        // Round numbers and halves: quotients that are exact or sit on a tie.
+        ASSERT_TRUE(same_value(m % 100'000 * 5 + 5, exponent(random)));
+    }
+    for (int k = -27; k <= 27; ++k)
+        for (const std::uint64_t m : {std::uint64_t{1}, std::uint64_t{5}, std::uint64_t{999'999'999'999'999'999},
+                                      std::uint64_t{1} << 59, std::uint64_t{123'456'789'012'345'678}})
+            ASSERT_TRUE(same_value(m, k));
 }
 
 }  // namespace
