@@ -18,9 +18,16 @@ std::string_view trimmed(std::string_view field) {
     return first == std::string_view::npos ? std::string_view{} : field.substr(first);
 }
 
+// The calculator's formats are one field each: read once, they give the same
+// text as format_field without reading the format for every value.
 std::string field(std::string_view format, double value) {
-    // The calculator's formats always hold a field.
-    return console::format_field(format, value).value_or(std::string{});
+    static const console::field_description value_field = *console::sole_field(calculator::value_format);
+    static const console::field_description base_harm_field = *console::sole_field(calculator::base_harm_format);
+    static const console::field_description shift_field = *console::sole_field(calculator::shift_format);
+    const console::field_description& f = format == calculator::value_format       ? value_field
+                                          : format == calculator::base_harm_format ? base_harm_field
+                                                                                   : shift_field;
+    return console::format_value(f, value);
 }
 
 // The five panel fields of an accepted entry.

@@ -241,6 +241,12 @@ std::optional<std::string> field_format::next(double value) {
     return out;
 }
 
+std::optional<field_description> sole_field(std::string_view format) {
+    const std::optional<located_field> found = field_at(format, 0);
+    if (!found || found->end != format.size()) return std::nullopt;
+    return found->field;
+}
+
 std::optional<std::string> format_field(std::string_view format, double value) {
     field_format f;
     f.set(format);

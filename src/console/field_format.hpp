@@ -55,6 +55,11 @@ private:
     std::size_t cursor_ = 0;
 };
 
+// The field description of a format that is one numeric field and nothing
+// else (such as "###.##"), for formatting many values with format_value
+// without reading the format each time; nullopt for any other format.
+std::optional<field_description> sole_field(std::string_view format);
+
 // set followed by next on a fresh format.
 std::optional<std::string> format_field(std::string_view format, double value);
 
