@@ -1,19 +1,18 @@
 #include "support/pty_session.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <utmp.h>
-
-#include <fcntl.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+
+#include "support/pseudo_terminal.hpp"
 
 extern char** environ;
 
@@ -44,6 +43,13 @@ struct state_change {
     rusage usage{};
 };
 
+// A pipe that the program does not inherit (pipe2 is not everywhere; the
+// tests start no programs from other threads meanwhile).
+bool close_on_exec_pipe(int ends[2]) {
+    if (pipe(ends) != 0) return false;
+    return fcntl(ends[0], F_SETFD, FD_CLOEXEC) == 0 && fcntl(ends[1], F_SETFD, FD_CLOEXEC) == 0;
+}
+
 std::vector<char*> pointers_to(std::vector<std::string>& strings) {
     std::vector<char*> pointers;
     for (std::string& s : strings) pointers.push_back(s.data());
@@ -73,7 +79,8 @@ std::vector<char*> pointers_to(std::vector<std::string>& strings) {
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
         for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE}) ::signal(s, SIG_DFL);
-        execvpe(argv[0], argv.data(), envp.data());
+        environ = envp.data();  // execvp looks the name up on this PATH
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     setpgid(program, program);
@@ -124,7 +131,7 @@ pty_session::pty_session(const std::string& program, const std::vector<std::stri
 
     int status_pipe[2];
     int pid_pipe[2];
-    if (pipe2(status_pipe, O_CLOEXEC) != 0 || pipe2(pid_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    if (!close_on_exec_pipe(status_pipe) || !close_on_exec_pipe(pid_pipe)) throw std::runtime_error("pipe failed");
     shell_ = fork();
     if (shell_ < 0) throw std::runtime_error("fork failed");
     if (shell_ == 0) {

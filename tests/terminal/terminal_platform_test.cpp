@@ -9,9 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <iostream>
 #include <string>
 
-#include "support/process_stats.hpp"
 #include "support/pty_session.hpp"
 
 namespace {
@@ -154,11 +155,17 @@ TEST(terminal_platform, waiting_for_a_key_does_not_spin) {
     auto s = start_driver();
     for (const char* pending : {"", "\x1b"}) {  // idle, and after a lone Esc resolved
         s->send(pending);
-        s->settle(100ms);
-        const long before = test_support::cpu_ticks(s->pid());
-        s->settle(300ms);
-        EXPECT_LE(test_support::cpu_ticks(s->pid()) - before, 3) << "busy while waiting";
+        s->settle(500ms);
     }
+    s->send("q");
+    ASSERT_EQ(s->wait_exit(), exited_with(0));
+    // The processor time of the whole run (from wait4): a second of it was
+    // waiting, which a spinning wait would have spent almost all on the CPU.
+    const rusage& used = s->usage();
+    const auto cpu = std::chrono::seconds(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
+                     std::chrono::microseconds(used.ru_utime.tv_usec + used.ru_stime.tv_usec);
+    std::cout << "processor time " << std::chrono::duration_cast<std::chrono::milliseconds>(cpu).count() << " ms\n";
+    EXPECT_LT(cpu, 250ms) << "busy while waiting";
 }
 
 TEST(terminal_platform, lone_escape_delivered_after_a_short_wait) {
