@@ -9,12 +9,13 @@
 // undecided, its own nearest double is the answer.
 #include "calculator/exact_log2.hpp"
 
-#include <bit>
 #include <cfenv>
 #include <cstdint>
 #include <limits>
 
+#include "calculator/log2/bit_cast.hpp"
 #include "calculator/log2/pass.hpp"
+#include "console/float_status.hpp"
 
 namespace calculator {
 
@@ -25,17 +26,17 @@ template pass_result<16> run_pass<16>(const reduced_argument&);
 }  // namespace log2_steps
 
 double exact_log2(double x) {
-    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const auto bits = bit_cast<std::uint64_t>(x);
     const bool negative = (bits >> 63) != 0;
     const std::uint64_t magnitude = bits & ~(std::uint64_t{1} << 63);
     constexpr std::uint64_t infinity_bits = std::uint64_t{0x7FF} << 52;
     if (magnitude > infinity_bits) return x;  // NaN
     if (magnitude == 0) {
-        std::feraiseexcept(FE_DIVBYZERO);
+        if constexpr (console::float_flag::in_hardware) std::feraiseexcept(console::float_flag::division_by_zero);
         return -std::numeric_limits<double>::infinity();
     }
     if (negative) {
-        std::feraiseexcept(FE_INVALID);
+        if constexpr (console::float_flag::in_hardware) std::feraiseexcept(console::float_flag::invalid);
         return std::numeric_limits<double>::quiet_NaN();
     }
     if (magnitude == infinity_bits) return x;

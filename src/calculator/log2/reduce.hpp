@@ -11,8 +11,9 @@
 // of the next steps gains more than five bits with every term. And because m
 // is a double's significand, s is the quotient of two integers below 2^54: no
 // rounding happens in this step at all.
-#include <bit>
 #include <cstdint>
+
+#include "calculator/log2/bit_cast.hpp"
 
 namespace calculator::log2_steps {
 
@@ -33,7 +34,7 @@ inline constexpr std::uint64_t sqrt2_significand = 0x16A09E667F3BCD;
 // Precondition: x is positive and finite.
 inline reduced_argument reduce(double x) {
     constexpr std::uint64_t hidden_bit = std::uint64_t{1} << 52;
-    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const auto bits = calculator::bit_cast<std::uint64_t>(x);
     const auto biased = static_cast<int>(bits >> 52);
     std::uint64_t significand = bits & (hidden_bit - 1);
 

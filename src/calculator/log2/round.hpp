@@ -10,10 +10,10 @@
 // still rounds to the same double, as the error is far below half a unit).
 // Otherwise the answer is left undecided and a wider pass must decide. It can
 // never be an exact tie: log2 x is irrational whenever x is not a power of two.
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 
+#include "calculator/log2/bit_cast.hpp"
 #include "calculator/log2/wide.hpp"
 
 namespace calculator::log2_steps {
@@ -47,7 +47,7 @@ rounded_log2 round_to_double(bool negative, const wide<limbs>& magnitude, int po
     const std::uint64_t bits = (negative ? std::uint64_t{1} << 63 : 0) |
                                (static_cast<std::uint64_t>(exponent + 1023) << 52) |
                                (significand & ((std::uint64_t{1} << 52) - 1));
-    return {std::bit_cast<double>(bits), below_half || above_half};
+    return {calculator::bit_cast<double>(bits), below_half || above_half};
 }
 
 }  // namespace calculator::log2_steps
