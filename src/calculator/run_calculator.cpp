@@ -21,8 +21,7 @@ constexpr std::int16_t hidden = 0;
 // next to the hint that announces it.
 
 // Prompt without "? ", with the new line after the entry, one variable.
-constexpr std::uint8_t no_question_mark = 0x40;
-constexpr console::input_request prompt_request{prompt_text, true, no_question_mark};
+constexpr console::input_request prompt_request{prompt_text, true, console::no_question_mark_flag};
 
 std::string right_aligned(int number, std::size_t width) {
     const std::string digits = std::to_string(number);
@@ -41,6 +40,22 @@ console::float_step float_kind(transposition_step step) {
 std::int16_t table_row(int h) { return static_cast<std::int16_t>(8 + (h - 1) % table_rows); }
 std::int16_t table_column(int h) { return static_cast<std::int16_t>(12 + 18 * ((h - 1) / table_rows)); }
 
+// Two console calls that make one step on the screen. Each takes the call
+// site of its caller and hands it to both calls: of each pair only the first
+// (locate, print_text) can raise an error, so every call that can raise still
+// reports a line of the main loop of its own.
+void place(console::console& con, std::int16_t row, std::int16_t column, std::int16_t cursor,
+           console::call_site site = console::call_site::current()) {
+    con.locate(row, column, site);
+    con.set_cursor_visible(cursor, site);
+}
+
+void print_line(console::console& con, std::string_view text,
+                console::call_site site = console::call_site::current()) {
+    con.print_text(text, site);
+    con.new_line(site);
+}
+
 }  // namespace
 
 std::string table_row_text(int k) {
@@ -49,34 +64,28 @@ std::string table_row_text(int k) {
     return row + std::string(11, ' ');
 }
 
-// One console call per line: the line is the call-site counter that an error
-// report names.
+// One console call, or one helper's pair of calls, per line: the line is the
+// call-site counter that an error report names. So every check of a pending
+// floating-point fault stays a call of its own, after the step it checks.
 void run_calculator(console::console& con) {
     using console::float_step;
 
     con.clear_screen();
 
     // Title.
-    con.locate(1, 21);
-    con.set_cursor_visible(hidden);
+    place(con, 1, 21, hidden);
     con.set_color(grey, blue, no_border);
-    con.print_text(title_text);
-    con.new_line();
+    print_line(con, title_text);
     con.set_color(grey, black, no_border);
 
     for (;;) {
         // Prompt: the hint lines wipe the previous entry, then the entry starts
         // in column 43.
-        con.locate(3, 21);
-        con.set_cursor_visible(shown);
-        con.print_text(range_text);
-        con.new_line();
-        con.locate(4, 21);
-        con.set_cursor_visible(shown);
-        con.print_text(quit_text);
-        con.new_line();
-        con.locate(3, 31);
-        con.set_cursor_visible(shown);
+        place(con, 3, 21, shown);
+        print_line(con, range_text);
+        place(con, 4, 21, shown);
+        print_line(con, quit_text);
+        place(con, 3, 31, shown);
         const double value = con.input_number(prompt_request);
         con.check_float_error();
 
@@ -97,6 +106,8 @@ void run_calculator(console::console& con) {
         con.check_float_error();
         if (out_of_range) continue;
 
+        // Each step of the arithmetic is checked at a line of its own, so that
+        // the report names the step that faulted.
         const auto after_step = [&con](transposition_step step, const step_values& v) {
             con.note_float_step(float_kind(step), {v.result, v.operand, v.second_operand, v.pole});
             switch (step) {
@@ -114,70 +125,49 @@ void run_calculator(console::console& con) {
         const transposition_result shift = compute_transposition(calc_harm, after_step);
         if (shift.carry_overflow) con.raise_error(console::error_number::overflow);
 
-        // Result panel on row 5: each number over the blank tail of its label.
-        con.locate(5, 2);
-        con.set_cursor_visible(shown);
+        // Result panel on row 5: each number over the blank tail of its label,
+        // its field made, printed and checked at lines of their own.
+        place(con, 5, 2, shown);
         con.set_color(grey, red, no_border);
-        con.print_text(calc_harm_label);
-        con.new_line();
-        con.locate(5, 15);
-        con.set_cursor_visible(shown);
+        print_line(con, calc_harm_label);
+        place(con, 5, 15, shown);
         const std::string calc_harm_field = con.format_field(value_format, calc_harm);
-        con.print_text(calc_harm_field);
-        con.new_line();
+        print_line(con, calc_harm_field);
         con.check_float_error();
 
-        con.locate(5, 23);
-        con.set_cursor_visible(shown);
+        place(con, 5, 23, shown);
         con.set_color(grey, blue, no_border);
-        con.print_text(base_harm_label);
-        con.new_line();
-        con.locate(5, 40);
-        con.set_cursor_visible(shown);
+        print_line(con, base_harm_label);
+        place(con, 5, 40, shown);
         const std::string base_harm_field = con.format_field(base_harm_format, shift.base_harm);
-        con.print_text(base_harm_field);
-        con.new_line();
+        print_line(con, base_harm_field);
         con.check_float_error();
 
-        con.locate(5, 44);
-        con.set_cursor_visible(shown);
-        con.print_text(transpose_label);
-        con.new_line();
-        con.locate(5, 56);
-        con.set_cursor_visible(shown);
+        place(con, 5, 44, shown);
+        print_line(con, transpose_label);
+        place(con, 5, 56, shown);
         const std::string transpose_field = con.format_field(shift_format, shift.transpose);
-        con.print_text(transpose_field);
-        con.new_line();
+        print_line(con, transpose_field);
         con.check_float_error();
 
-        con.locate(5, 61);
-        con.set_cursor_visible(shown);
-        con.print_text(detune_label);
-        con.new_line();
-        con.locate(5, 70);
-        con.set_cursor_visible(shown);
+        place(con, 5, 61, shown);
+        print_line(con, detune_label);
+        place(con, 5, 70, shown);
         const std::string detune_field = con.format_field(shift_format, shift.detune);
-        con.print_text(detune_field);
-        con.new_line();
+        print_line(con, detune_field);
         con.check_float_error();
 
         con.set_color(grey, black, no_border);
 
         // Table frame: the header, then the 16 row texts, each new_line taking
         // the cursor to the next row.
-        con.locate(7, 1);
-        con.set_cursor_visible(hidden);
-        con.print_text(table_header_text);
-        con.new_line();
-        for (int k = 1; k <= table_rows; ++k) {
-            con.print_text(table_row_text(k));
-            con.new_line();
-        }
+        place(con, 7, 1, hidden);
+        print_line(con, table_header_text);
+        for (int k = 1; k <= table_rows; ++k) print_line(con, table_row_text(k));
 
         // Table values; the one at h = base_harm in red.
         for (int h = 1; h <= harmonic_count; ++h) {
-            con.locate(table_row(h), table_column(h));
-            con.set_cursor_visible(hidden);
+            place(con, table_row(h), table_column(h), hidden);
             const double shifted = new_harm(shift, h);
             con.note_float_step(float_step::arithmetic, {.result = shifted, .operand = shift.ratio});
             con.check_float_error();
@@ -187,14 +177,12 @@ void run_calculator(console::console& con) {
             if (highlighted) {
                 con.set_color(grey, red, no_border);
                 const std::string highlighted_field = con.format_field(value_format, shifted);
-                con.print_text(highlighted_field);
-                con.new_line();
+                print_line(con, highlighted_field);
                 con.check_float_error();
                 con.set_color(grey, black, no_border);
             } else {
                 const std::string field = con.format_field(value_format, shifted);
-                con.print_text(field);
-                con.new_line();
+                print_line(con, field);
                 con.check_float_error();
             }
         }
