@@ -171,7 +171,11 @@ console::key terminal_platform::read_key() {
         if (decoder_.waiting()) {
             timeout = milliseconds_until(escape_deadline_);
             if (timeout == 0) {
-                decoder_.time_out();
+                // Bytes that came while the program was busy belong to the
+                // sequence: the terminal has fallen quiet only if none did.
+                const auto deadline = escape_deadline_;
+                pump(0);
+                if (escape_deadline_ == deadline) decoder_.time_out();
                 continue;
             }
         }

@@ -7,13 +7,16 @@
 //   h  hides the cursor, v shows it again
 //   f  fills rows 4 to 24 anew (a full frame of output)
 //   !  overflows the stack (SIGSEGV with no stack left)
+//   w  shows the screen, then is busy for 300 ms before it reads again
 // Row 1: "START row column", row 2: "KEY code scan" of the last key, row 3:
 // "TYPED " and the keys so far (characters as such, others as <code,scan>).
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -86,6 +89,10 @@ int main() {
                 }
                 break;
             case '!': std::exit(overflow_stack(0));
+            case 'w':
+                platform.show(g, cursor);
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                break;
             default: break;
         }
     }

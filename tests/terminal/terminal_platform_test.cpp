@@ -174,6 +174,14 @@ TEST(terminal_platform, lone_escape_delivered_after_a_short_wait) {
     EXPECT_TRUE(s->wait_for_text("KEY 27 0", 2s)) << s->screen().row_text(2);
 }
 
+TEST(terminal_platform, rest_of_a_sequence_that_came_while_busy_completes_it) {
+    auto s = start_driver();
+    s->send("w\x1b");  // read together: the Esc waits while the program is busy
+    ASSERT_TRUE(s->wait_for_text("TYPED w")) << s->screen().row_text(3);
+    s->send("[A");
+    EXPECT_TRUE(s->wait_for_text("TYPED w<0,72>")) << s->screen().row_text(3);
+}
+
 TEST(terminal_platform, start_position_from_the_terminal) {
     test_support::pty_options options;
     auto s = std::make_unique<pty_session>(driver, std::vector<std::string>{}, options);
