@@ -14,4 +14,6 @@ foreach(name IN LISTS partialshift_fuzz_targets)
     COMMAND fuzz_replay_${name}
       ${CMAKE_CURRENT_LIST_DIR}/corpus/${name}
       ${CMAKE_CURRENT_LIST_DIR}/regressions/${name})
+  # A target that waits for a key the program never gives fails, in time.
+  set_tests_properties(fuzz_replay_${name} PROPERTIES TIMEOUT 120)
 endforeach()

@@ -1,0 +1,198 @@
+// The terminal platform's key path on arbitrary bytes: typed into its input
+// descriptor in arbitrary reads, with quiet times, they must come out of
+// read_key() as exactly the keys that the key decoder alone gives for the same
+// bytes, in order; and each screen shown of the keys so far must reach the
+// output descriptor as bytes that make a real terminal emulator (libvterm)
+// show that screen: every glyph in its colours, and the cursor.
+//
+// Input: byte 0 chooses the glyph set (and with it the input encoding) and
+// the colour depth; then events, each a control byte: low two bits 0 or 1
+// type the next ((control >> 2) + 1) bytes, times 97 when bit 0 is set; 2
+// shows the screen (8 times at most, each checked cell by cell); 3 lets
+// the terminal fall quiet (once at most, as it costs the platform's real
+// wait).
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/grid.hpp"
+#include "display/glyphs.hpp"
+#include "display/palette.hpp"
+#include "support/vterm_screen.hpp"
+#include "terminal/key_decoder.hpp"
+#include "terminal/renderer.hpp"
+#include "terminal/terminal_platform.hpp"
+
+namespace {
+
+[[noreturn]] void fail(const char* what, int row = 0, int column = 0) {
+    std::fprintf(stderr, "terminal platform: %s (row %d, column %d)\n", what, row, column);
+    std::abort();
+}
+
+// A pipe roomy enough that neither side ever waits on the other.
+struct channel {
+    int read_end = -1;
+    int write_end = -1;
+    channel() {
+        int fds[2];
+        if (pipe(fds) != 0) fail("no pipe");
+        read_end = fds[0];
+        write_end = fds[1];
+        // A whole frame in true colour is more than a pipe's usual 64 kB.
+        if (fcntl(write_end, F_SETPIPE_SZ, 1 << 20) < 0) fail("pipe not enlarged");
+        fcntl(read_end, F_SETFL, fcntl(read_end, F_GETFL) | O_NONBLOCK);
+    }
+    ~channel() {
+        close(read_end);
+        close(write_end);
+    }
+    channel(const channel&) = delete;
+    channel& operator=(const channel&) = delete;
+
+    void put(const std::string& bytes) const {
+        if (write(write_end, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) fail("input not taken");
+    }
+    std::string take() const {
+        std::string bytes;
+        char buffer[65536];
+        ssize_t n = 0;
+        while ((n = read(read_end, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(n));
+        return bytes;
+    }
+};
+
+// Every signal's action, as found, to put back over the platform's handlers.
+struct fuzzer_handlers {
+    std::array<struct sigaction, NSIG> actions{};
+    fuzzer_handlers() {
+        for (int s = 1; s < NSIG; ++s) sigaction(s, nullptr, &actions[static_cast<std::size_t>(s)]);
+    }
+    void put_back() const {
+        for (int s = 1; s < NSIG; ++s) sigaction(s, &actions[static_cast<std::size_t>(s)], nullptr);
+    }
+};
+
+// The keys so far as a screen: one cell each, its code the key's character
+// (or scan code), its attribute made of both; the cursor after the last.
+console::grid screen_of(const std::vector<console::key>& keys, console::cursor_view& cursor) {
+    console::grid g{};
+    constexpr std::size_t cells = (console::screen_rows - 1) * console::screen_columns;
+    const std::size_t first = keys.size() > cells ? keys.size() - cells : 0;
+    for (std::size_t i = first; i < keys.size(); ++i) {
+        const console::key k = keys[i];
+        const std::size_t at = i - first;
+        g[at / console::screen_columns][at % console::screen_columns] = {
+            k.code != 0 ? k.code : k.scan, static_cast<std::uint8_t>(k.code * 7 + k.scan)};
+    }
+    const auto at = static_cast<int>(keys.size() - first);
+    cursor = {{1 + at / console::screen_columns, 1 + at % console::screen_columns}, keys.size() % 3 != 0};
+    return g;
+}
+
+void check(const test_support::vterm_screen& term, const console::grid& g, console::cursor_view cursor,
+           display::glyph_set glyphs) {
+    // Pipes have no size: the platform takes the smallest terminal, 24 rows.
+    for (int r = 1; r <= term.rows(); ++r) {
+        for (int c = 1; c <= console::screen_columns; ++c) {
+            const console::cell& want = g[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
+            const test_support::screen_cell shown = term.cell(r, c);
+            if ((shown.text.empty() ? " " : shown.text) != display::glyph_text(want.code, glyphs)) {
+                fail("wrong glyph", r, c);
+            }
+            if (shown.fg != display::palette_colour(console::foreground_of(want.attribute))) {
+                fail("wrong foreground", r, c);
+            }
+            if (shown.bg != display::palette_colour(console::background_of(want.attribute))) {
+                fail("wrong background", r, c);
+            }
+            if (shown.blink != console::blinks(want.attribute)) fail("wrong blinking", r, c);
+        }
+    }
+    const bool on_screen = cursor.position.row <= term.rows();
+    if (term.cursor_visible() != (cursor.visible && on_screen)) fail("cursor shown or hidden wrongly");
+    if (cursor.visible && on_screen && term.cursor() != cursor.position) fail("cursor position");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return 0;
+    terminal::render_style style;
+    style.glyphs = (data[0] & 1) ? display::glyph_set::ascii : display::glyph_set::unicode;
+    style.colours = (data[0] & 2) ? terminal::colour_depth::true_colour : terminal::colour_depth::sixteen;
+    const auto encoding = style.glyphs == display::glyph_set::unicode ? terminal::input_encoding::utf8
+                                                                      : terminal::input_encoding::latin1;
+
+    const channel input;
+    const channel output;
+    const std::optional<terminal::wake_pipe> wake = terminal::make_wake_pipe();
+    if (!wake) fail("no signal pipe");
+    // The fuzzer's handlers stay: its SIGALRM finds hangs, and its crash
+    // handlers keep the input that brought the process down.
+    const fuzzer_handlers handlers;
+    terminal::terminal_platform platform(input.read_end, output.write_end, termios{}, style, *wake);
+    handlers.put_back();
+    terminal::key_decoder reference(encoding);
+
+    // A pipe is no terminal, so the platform is not taken over: the emulator
+    // starts where taking over would have put it.
+    test_support::vterm_screen term(terminal::smallest_size.rows, terminal::smallest_size.columns);
+    term.feed(terminal::renderer(style, terminal::smallest_size).start());
+
+    std::vector<console::key> keys;
+    const auto read_keys = [&] {
+        while (const auto want = reference.next()) {
+            if (platform.read_key() != *want) fail("a key other than the decoder's");
+            keys.push_back(*want);
+        }
+    };
+
+    int quiet_times = 0;
+    int shows = 0;
+    for (std::size_t at = 1; at < size;) {
+        const std::uint8_t control = data[at++];
+        switch (control & 3) {
+            case 2: {
+                if (++shows > 8) break;
+                console::cursor_view cursor;
+                const console::grid g = screen_of(keys, cursor);
+                platform.show(g, cursor);
+                term.feed(output.take());
+                check(term, g, cursor, style.glyphs);
+                break;
+            }
+            case 3: {
+                // Only a quiet time that gives keys can be seen from here:
+                // one that only drops bytes would leave the platform's
+                // decoder unasked, and so not timed out.
+                terminal::key_decoder timed_out = reference;
+                timed_out.time_out();
+                if (!timed_out.next() || ++quiet_times > 1) break;
+                reference.time_out();
+                read_keys();
+                break;
+            }
+            default: {
+                const std::size_t wanted = ((control >> 2) + 1u) * ((control & 1) ? 97u : 1u);
+                const std::size_t n = std::min(wanted, size - at);
+                const std::string bytes(reinterpret_cast<const char*>(data + at), n);
+                at += n;
+                input.put(bytes);
+                reference.feed(bytes);
+                read_keys();
+            }
+        }
+    }
+    return 0;
+}
