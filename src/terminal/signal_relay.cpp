@@ -21,18 +21,28 @@ constexpr std::array relayed = {SIGTSTP, SIGCONT, SIGWINCH};
 constexpr std::array posix_ending = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
                                      SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
                                      SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS};
-#ifdef __linux__
+// Each system's own (signal(7) on Linux; sigaction(2) on macOS and the BSDs).
+#if defined(__linux__)
 constexpr std::array system_ending = {SIGSTKFLT, SIGIO, SIGPWR};
+#elif defined(SIGEMT)
+constexpr std::array system_ending = {SIGEMT};
 #else
 constexpr std::array<int, 0> system_ending{};
 #endif
+
+bool real_time(int signal_number) {
+#ifdef SIGRTMIN  // macOS has no real-time signals
+    return signal_number >= SIGRTMIN && signal_number <= SIGRTMAX;
+#else
+    return false;
+#endif
+}
 
 bool ends_by_default(int signal_number) {
     const auto listed = [&](const auto& list) {
         return std::find(list.begin(), list.end(), signal_number) != list.end();
     };
-    return listed(posix_ending) || listed(system_ending) ||
-           (signal_number >= SIGRTMIN && signal_number <= SIGRTMAX);
+    return listed(posix_ending) || listed(system_ending) || real_time(signal_number);
 }
 
 constexpr std::size_t restore_capacity = 120;
@@ -140,6 +150,9 @@ void install(int signal_number, const struct sigaction& action) {
     state.installed[i] = sigaction(signal_number, &action, &state.old_actions[i]) == 0;
 }
 
+#if PARTIALSHIFT_HAVE_PIPE2
+bool close_on_exec_non_blocking_pipe(int fds[2]) { return pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0; }
+#else
 bool close_on_exec_and_non_blocking(int fd) {
     const int fd_flags = fcntl(fd, F_GETFD);
     const int status_flags = fcntl(fd, F_GETFL);
@@ -147,18 +160,24 @@ bool close_on_exec_and_non_blocking(int fd) {
            fcntl(fd, F_SETFL, status_flags | O_NONBLOCK) == 0;
 }
 
+// Where pipe2 is missing (macOS): the same in three steps. The program starts
+// no other program meanwhile, so no descriptor leaks in between.
+bool close_on_exec_non_blocking_pipe(int fds[2]) {
+    if (pipe(fds) != 0) return false;
+    if (close_on_exec_and_non_blocking(fds[0]) && close_on_exec_and_non_blocking(fds[1])) return true;
+    const int error = errno;
+    close(fds[0]);
+    close(fds[1]);
+    errno = error;
+    return false;
+}
+#endif
+
 }  // namespace
 
 std::optional<wake_pipe> make_wake_pipe() {
     int fds[2];
-    if (pipe(fds) != 0) return std::nullopt;
-    if (!close_on_exec_and_non_blocking(fds[0]) || !close_on_exec_and_non_blocking(fds[1])) {
-        const int error = errno;
-        close(fds[0]);
-        close(fds[1]);
-        errno = error;
-        return std::nullopt;
-    }
+    if (!close_on_exec_non_blocking_pipe(fds)) return std::nullopt;
     return wake_pipe{fds[0], fds[1]};
 }
 

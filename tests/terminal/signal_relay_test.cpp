@@ -52,14 +52,23 @@ struct ending_signal {
 
 std::ostream& operator<<(std::ostream& os, const ending_signal& s) { return os << s.name; }
 
-// Every signal whose default action ends the process, SIGKILL aside.
+// Every signal whose default action ends the process, SIGKILL aside: POSIX's,
+// then the system's own.
 std::vector<ending_signal> ending_signals() {
     return {{"SIGHUP", SIGHUP},       {"SIGINT", SIGINT},     {"SIGQUIT", SIGQUIT},     {"SIGILL", SIGILL},
             {"SIGTRAP", SIGTRAP},     {"SIGABRT", SIGABRT},   {"SIGBUS", SIGBUS},       {"SIGFPE", SIGFPE},
             {"SIGUSR1", SIGUSR1},     {"SIGSEGV", SIGSEGV},   {"SIGUSR2", SIGUSR2},     {"SIGPIPE", SIGPIPE},
-            {"SIGALRM", SIGALRM},     {"SIGTERM", SIGTERM},   {"SIGSTKFLT", SIGSTKFLT}, {"SIGXCPU", SIGXCPU},
-            {"SIGXFSZ", SIGXFSZ},     {"SIGVTALRM", SIGVTALRM}, {"SIGPROF", SIGPROF},   {"SIGIO", SIGIO},
-            {"SIGPWR", SIGPWR},       {"SIGSYS", SIGSYS},     {"SIGRTMIN", SIGRTMIN},   {"SIGRTMAX", SIGRTMAX}};
+            {"SIGALRM", SIGALRM},     {"SIGTERM", SIGTERM},   {"SIGXCPU", SIGXCPU},     {"SIGXFSZ", SIGXFSZ},
+            {"SIGVTALRM", SIGVTALRM}, {"SIGPROF", SIGPROF},   {"SIGSYS", SIGSYS},
+#if defined(__linux__)
+            {"SIGSTKFLT", SIGSTKFLT}, {"SIGIO", SIGIO},       {"SIGPWR", SIGPWR},
+#elif defined(SIGEMT)
+            {"SIGEMT", SIGEMT},
+#endif
+#ifdef SIGRTMIN
+            {"SIGRTMIN", SIGRTMIN},   {"SIGRTMAX", SIGRTMAX},
+#endif
+    };
 }
 
 class ending : public testing::TestWithParam<ending_signal> {};
