@@ -9,6 +9,7 @@
 // Input: two bytes for the start position, then operations, each an opcode byte
 // and its arguments (see next_argument and next_text).
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -23,7 +24,6 @@
 namespace {
 
 using console::cell;
-using console::grid;
 using console::omitted;
 using console::screen_columns;
 using console::screen_rows;
@@ -72,76 +72,104 @@ public:
     }
 };
 
-// The screen's rules, written out plainly.
+// The screen's rules, written out again in another shape than the screen's
+// own, so that a mistake in one shows as a difference: the cells in one flat
+// run of 25 * 80 (row after row), the cursor as an index into it, a pending
+// wrap as a flag of its own (the cursor then stands on the cell that filled
+// the row) and the attribute as its three parts.
 struct model {
-    grid cells{};
-    int row = 1;
-    int column = 1;  // 0 while a wrap is pending
-    std::uint8_t attribute = console::normal_attribute;
+    static constexpr int row_length = screen_columns;
+    static constexpr int row_24_start = (scroll_rows - 1) * row_length;
+    static constexpr int row_25_start = scroll_rows * row_length;
+
+    std::array<cell, screen_rows * screen_columns> cells{};
+    int at = 0;  // the cursor: (row - 1) * 80 + column - 1
+    bool wrap_pending = false;
+    std::uint8_t colour = 7;      // 0..15, light grey
+    std::uint8_t background = 0;  // 0..7, black
+    bool blink = false;
     std::uint8_t border = 0;
     bool visible = false;
 
-    void scroll() {
-        for (int r = 1; r < scroll_rows; ++r) cells[static_cast<std::size_t>(r - 1)] = cells[static_cast<std::size_t>(r)];
-        cells[scroll_rows - 1].fill(cell{console::blank_code, attribute});
-        row = scroll_rows;
-        column = 1;
+    [[nodiscard]] int row() const { return at / row_length + 1; }
+    [[nodiscard]] int column() const { return at % row_length + 1; }
+    [[nodiscard]] std::uint8_t attribute() const {
+        return static_cast<std::uint8_t>(colour | background << 4 | (blink ? 0x80 : 0));
     }
-    void end_wrap() {
-        if (column == 0) scroll();
+    void set_attribute(std::uint8_t a) {
+        colour = static_cast<std::uint8_t>(a % 16);
+        background = static_cast<std::uint8_t>(a / 16 % 8);
+        blink = (a & 0x80) != 0;
+    }
+    void move_to(int r, int c) { at = (r - 1) * row_length + c - 1; }
+
+    void clear() {
+        cells.fill(cell{console::blank_code, attribute()});
+        at = 0;
+        wrap_pending = false;
+    }
+    // Rows 2..24 move up one, row 24 comes in blank, the cursor to its start.
+    void scroll() {
+        std::copy(cells.begin() + row_length, cells.begin() + row_25_start, cells.begin());
+        std::fill(cells.begin() + row_24_start, cells.begin() + row_25_start, cell{console::blank_code, attribute()});
+        at = row_24_start;
+        wrap_pending = false;
+    }
+    void carry_out_wrap() {
+        if (wrap_pending) scroll();
     }
     void new_line() {
-        end_wrap();
-        column = 1;
-        if (row <= scroll_rows - 1) ++row;
-        else scroll();
+        carry_out_wrap();
+        if (row() < scroll_rows) move_to(row() + 1, 1);
+        else scroll();  // from row 24 or 25
+    }
+    void put(char c, bool more_follow) {
+        carry_out_wrap();
+        cells[static_cast<std::size_t>(at)] = cell{static_cast<std::uint8_t>(c), attribute()};
+        if (column() < row_length || row() < scroll_rows) {
+            ++at;  // the flat index runs on into the next row by itself
+        } else if (more_follow) {
+            scroll();
+        } else {
+            at = row_25_start - 1;  // row 24, column 80, also after row 25
+            wrap_pending = true;
+        }
     }
     void write(std::string_view text) {
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            end_wrap();
-            cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] =
-                cell{static_cast<std::uint8_t>(text[i]), attribute};
-            ++column;
-            if (column <= screen_columns) continue;
-            if (row < scroll_rows) {
-                ++row;
-                column = 1;
-            } else if (i + 1 < text.size()) {
-                scroll();
-            } else {
-                row = scroll_rows;
-                column = 0;
-            }
-        }
+        for (std::size_t i = 0; i < text.size(); ++i) put(text[i], i + 1 < text.size());
     }
+    // A text that would fit on a row but not into what is left of this one
+    // starts on the next; a pending wrap leaves a whole row.
     void print(std::string_view text) {
-        const long n = static_cast<long>(text.size());
-        if (n <= screen_columns && column + n - 1 > screen_columns) new_line();
+        const auto whole_row = static_cast<std::size_t>(row_length);
+        const auto left = wrap_pending ? whole_row : static_cast<std::size_t>(row_length - column() + 1);
+        if (text.size() <= whole_row && text.size() > left) new_line();
         write(text);
     }
+    // One cell back in the flat run is column 80 of the row above at column 1.
     void move_back() {
-        end_wrap();
-        if (column > 1) --column;
-        else if (row > 1) {
-            --row;
-            column = screen_columns;
-        }
+        carry_out_wrap();
+        if (at > 0) --at;
     }
     bool locate(std::int16_t r, std::int16_t c) {
-        if (r != omitted && (r < 1 || r > screen_rows)) return false;
-        if (c != omitted && (c < 1 || c > screen_columns)) return false;
-        if (r != omitted) row = r;
-        if (c != omitted) column = c;
+        const bool row_given = r != omitted;
+        const bool column_given = c != omitted;
+        if (row_given && (r < 1 || r > screen_rows)) return false;
+        if (column_given && (c < 1 || c > screen_columns)) return false;
+        // Without a column a pending wrap stays pending, on the new row.
+        move_to(row_given ? r : row(), column_given ? c : column());
+        if (column_given) wrap_pending = false;
         return true;
     }
     bool set_color(std::int16_t f, std::int16_t b, std::int16_t d) {
         if (f != omitted) {
             if (f < 0 || f > 31) return false;
-            attribute = static_cast<std::uint8_t>((attribute & 0x70) | (f & 0x0F) | (f >= 16 ? 0x80 : 0));
+            colour = static_cast<std::uint8_t>(f % 16);
+            blink = f >= 16;
         }
         if (b != omitted) {
             if (b < 0 || b > 15) return false;
-            attribute = static_cast<std::uint8_t>((attribute & 0x8F) | ((b & 0x07) << 4));
+            background = static_cast<std::uint8_t>(b % 8);
         }
         if (d != omitted) {
             if (d < 0 || d > 15) return false;
@@ -152,8 +180,16 @@ struct model {
 };
 
 bool same(const console::screen& s, const model& m) {
-    return s.cells() == m.cells && s.cursor_row() == m.row && s.cursor_column() == m.column &&
-           s.attribute() == m.attribute && s.border() == m.border && s.cursor_visible() == m.visible;
+    for (int i = 0; i < screen_rows * screen_columns; ++i) {
+        const auto row = static_cast<std::size_t>(i / screen_columns);
+        const auto column = static_cast<std::size_t>(i % screen_columns);
+        if (s.cells()[row][column] != m.cells[static_cast<std::size_t>(i)]) return false;
+    }
+    const console::cursor_view shown = s.visible_cursor();
+    return s.wrap_pending() == m.wrap_pending && s.cursor_row() == m.row() &&
+           s.cursor_column() == (m.wrap_pending ? 0 : m.column()) &&
+           shown.position == (console::screen_position{m.row(), m.column()}) && s.attribute() == m.attribute() &&
+           s.border() == m.border && s.cursor_visible() == m.visible && shown.visible == m.visible;
 }
 
 }  // namespace
@@ -163,9 +199,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const console::screen_position start{1 + in.byte() % screen_rows, 1 + in.byte() % screen_columns};
     console::screen s(start);
     model m;
-    m.row = start.row;
-    m.column = start.column;
-    if (m.row == screen_rows) m.new_line();
+    m.move_to(start.row, start.column);
+    if (m.row() == screen_rows) m.new_line();
     if (!same(s, m)) fail("start differs from the rules", 0);
 
     // A locate that gives only a row keeps a pending wrap, now off row 24, until
@@ -181,10 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         switch (in.byte() % 9) {
             case 0:
                 s.clear_screen();
-                m.cells = {};
-                for (auto& r : m.cells) r.fill(cell{console::blank_code, m.attribute});
-                m.row = 1;
-                m.column = 1;
+                m.clear();
                 may_write_row25 = true;
                 break;
             case 1: {
@@ -237,7 +269,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             default: {
                 const std::uint8_t a = in.byte();
                 s.set_attribute(a);
-                m.attribute = a;
+                m.set_attribute(a);
                 break;
             }
         }
