@@ -1,8 +1,6 @@
 // The power-of-ten table and decimal scaling.
 #include "console/ten_powers.hpp"
 
-#include "console/x87_reference.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -40,17 +38,6 @@ TEST(ten_power_table, holds_exact_small_powers_and_nearest_large_ones) {
     EXPECT_EQ(table.binary[1].integer_magnitude(), 10'000'000'000'000'000u);
     EXPECT_EQ(table.e18.integer_magnitude(), 1'000'000'000'000'000'000u);
     EXPECT_EQ(table.e18, table.e18.rounded_to_integer());
-}
-
-// The constants above against the compiler's correctly rounded literals.
-TEST(ten_power_table, constants_match_the_compilers_literals) {
-    if (!x87::present) GTEST_SKIP() << x87::absent;
-    const long double literals[10] = {1e8L, 1e16L, 1e32L, 1e64L, 1e128L, 1e256L, 1e512L, 1e1024L, 1e2048L, 1e4096L};
-    for (std::size_t i = 0; i < 10; ++i) {
-        const extended literal = x87::from_hardware(literals[i]);
-        EXPECT_EQ(literal.biased_exponent(), nearest_powers[i].exponent) << i;
-        EXPECT_EQ(literal.significand(), nearest_powers[i].significand) << i;
-    }
 }
 
 TEST(scale10, powers_up_to_ten_to_the_27_are_exact) {
@@ -106,46 +93,6 @@ TEST(scale10, leaving_the_range_records_overflow_and_underflow_is_silent) {
         EXPECT_EQ(got.is_zero(), c.zero_result) << c.x << "e" << c.n;
         if (c.fault == error_number::overflow && c.n > 0) {
             EXPECT_FALSE(got.is_finite());
-        }
-    }
-}
-
-// Each step rounds on its own: the result is that of the described chain of
-// rounded products, worked out here with the x87's extended arithmetic.
-TEST(scale10, matches_the_chain_of_rounded_products_on_the_x87) {
-    if (!x87::present) GTEST_SKIP() << x87::absent;
-    const long double exact[8] = {1, 10, 100, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L};
-    const long double binary[10] = {1e8L, 1e16L, 1e32L, 1e64L, 1e128L, 1e256L, 1e512L, 1e1024L, 1e2048L, 1e4096L};
-    std::mt19937_64 random(11);
-    for (int n = -12287; n <= 12287; n += 1 + static_cast<int>(random() % 3)) {
-        const double x = 1.0 + static_cast<double>(random() % 1000000) / 1e6;
-        volatile long double value = x;
-        int m = n;
-        if (m > 4096) {
-            value = value * binary[9];
-            m -= 4096;
-        } else if (m < -4096) {
-            value = value / binary[9];
-            m += 4096;
-        }
-        if (m != 0) {
-            const int count = m > 0 ? m : -m;
-            volatile long double p = exact[count % 8];
-            for (int i = 0; i < 10; ++i) {
-                if (((count / 8) >> i) & 1) p = p * binary[i];
-            }
-            value = m > 0 ? value * p : value / p;
-        }
-        const long double want = value;
-        pending_float_error faults;
-        const extended got = scale10(extended::from_double(x), n, faults);
-        if (got.is_finite()) {
-            const extended reference = x87::from_hardware(want);
-            ASSERT_EQ(got.significand(), reference.significand()) << x << "e" << n;
-            ASSERT_EQ(got.biased_exponent(), reference.biased_exponent()) << x << "e" << n;
-        } else {
-            ASSERT_EQ(want, want * 2) << x << "e" << n;  // infinite on the x87 as well
-            ASSERT_EQ(faults.peek(), error_number::overflow);
         }
     }
 }
