@@ -1,11 +1,14 @@
 #include "calculator/transposition.hpp"
 
 #include "console/float_status.hpp"
+#include "support/worked_examples.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cfenv>
 #include <cmath>
+#include <iomanip>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,14 @@ TEST_P(transposition_table, gives_band_ratio_transpose_and_detune) {
     EXPECT_EQ(r.base_harm * r.ratio, e.entry);
 }
 
+// The entry as written in the table (ten digits hold each): 1.414213562 ->
+// "entry_1_414213562".
+std::string shift_name(const testing::TestParamInfo<expected_shift>& p) {
+    std::ostringstream digits;
+    digits << std::setprecision(10) << p.param.entry;
+    return test_support::entry_name(digits.str());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     worked_examples, transposition_table,
     testing::Values(expected_shift{0.25, 1, 0.25, -24, 0},  // log2 exactly -2
@@ -49,12 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                     expected_shift{0.26, 1, 0.26, -23, -41},
                     expected_shift{31.99, 16, 1.999375, 12, -1},
                     expected_shift{1.414213562, 1, 1.414213562, 6, -1}),
-    [](const testing::TestParamInfo<expected_shift>& p) {
-        std::string name = "entry_" + std::to_string(p.param.entry);
-        for (char& c : name)
-            if (c == '.') c = '_';
-        return name + "_" + std::to_string(p.index);
-    });
+    shift_name);
 
 TEST(transposition, cents_rest_of_worked_examples) {
     EXPECT_NEAR(compute_transposition(2.7).cents_rest, 19.5513, 1e-4);
