@@ -29,12 +29,12 @@ std::uint64_t bits_of(double d) {
 }
 
 // What the caller stores for a line: the first item rounded to a double.
-struct stored_t {
+struct stored_item {
     double value;
     std::uint8_t fault;
 };
 
-stored_t store_first_item(std::string_view bytes) {
+stored_item store_first_item(std::string_view bytes) {
     input_line line = line_of(bytes);
     pending_float_error faults;
     const extended item = read_numeric_item(line, faults);
@@ -110,7 +110,7 @@ const typed_case typed_lines[] = {
 
 TEST(typed_lines, read_as_the_stored_double) {
     for (const typed_case& c : typed_lines) {
-        const stored_t got = store_first_item(c.line);
+        const stored_item got = store_first_item(c.line);
         EXPECT_EQ(bits_of(got.value), bits_of(c.result)) << '"' << c.line << "\" gave " << got.value;
         EXPECT_EQ(got.fault, c.fault) << '"' << c.line << '"';
     }
@@ -169,7 +169,7 @@ TEST(scan_number, counts_dropped_digits_and_leading_zeros) {
         {"0.5e-4931", 0.0},  // tiny, and silent
     };
     for (const auto& c : cases) {
-        const stored_t got = store_first_item(c.text);
+        const stored_item got = store_first_item(c.text);
         EXPECT_EQ(got.value, c.result) << c.text;
         EXPECT_EQ(got.fault, 0) << c.text;
     }

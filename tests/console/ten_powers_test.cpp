@@ -9,13 +9,13 @@
 namespace console {
 namespace {
 
-struct bits_t {
+struct extended_bits {
     std::uint16_t exponent;
     std::uint64_t significand;
 };
 
 // The nearest extended values to 10^(8*2^i), as the x87's own constants have them.
-constexpr bits_t nearest_powers[10] = {
+constexpr extended_bits nearest_powers[10] = {
     {0x4019, 0xbebc200000000000u}, {0x4034, 0x8e1bc9bf04000000u}, {0x4069, 0x9dc5ada82b70b59eu},
     {0x40d3, 0xc2781f49ffcfa6d5u}, {0x41a8, 0x93ba47c980e98ce0u}, {0x4351, 0xaa7eebfb9df9de8eu},
     {0x46a3, 0xe319a0aea60e91c7u}, {0x4d48, 0xc976758681750c17u}, {0x5a92, 0x9e8b3b5dc53d5de5u},
@@ -65,13 +65,13 @@ TEST(scale10, zero_count_and_exact_inverse_steps) {
 }
 
 TEST(scale10, leaving_the_range_records_overflow_and_underflow_is_silent) {
-    struct case_t {
+    struct scale_case {
         double x;
         int n;
         std::uint8_t fault;
         bool zero_result;
     };
-    const case_t cases[] = {
+    const scale_case cases[] = {
         {1.0, 4932, 0, false},                       // 1e4932 still fits
         {1.0, 4933, error_number::overflow, false},  // 1e4933 does not
         {1.0, 12287, error_number::overflow, false},
@@ -86,7 +86,7 @@ TEST(scale10, leaving_the_range_records_overflow_and_underflow_is_silent) {
         {1.0, 100000, error_number::overflow, false},
         {1.0, -100000, error_number::overflow, true},
     };
-    for (const case_t& c : cases) {
+    for (const scale_case& c : cases) {
         pending_float_error faults;
         const extended got = scale10(extended::from_double(c.x), c.n, faults);
         EXPECT_EQ(faults.peek(), c.fault) << c.x << "e" << c.n;
