@@ -115,6 +115,21 @@ TEST_P(ending, at_once_while_the_terminal_reads_nothing) {
 INSTANTIATE_TEST_SUITE_P(signals, ending, testing::ValuesIn(ending_signals()),
                          [](const testing::TestParamInfo<ending_signal>& p) { return std::string(p.param.name); });
 
+// Whoever started the program ignored them (nohup, a shell's trap): they
+// stay ignored, a stop included, and the program goes on as if none came.
+TEST(ignored_signal, stays_ignored) {
+    auto s = start("trap '' HUP INT TERM USR1 TSTP; exec \"$0\"");
+    ASSERT_TRUE(s->wait_for_text("START")) << s->output();
+    for (const int number : {SIGHUP, SIGINT, SIGTERM, SIGUSR1, SIGTSTP}) s->signal(number);
+    s->send("z");
+    EXPECT_TRUE(s->wait_for_text("TYPED z")) << s->screen().row_text(3);
+    s->send("q");
+    const auto end = s->wait_exit();
+    ASSERT_TRUE(end.has_value()) << "still running";
+    EXPECT_EQ(*end, exited_with(0)) << describe(*end);
+    expect_given_back(*s);
+}
+
 TEST(ending_signal, stack_overflow_gives_the_terminal_back) {
     auto s = start();
     ASSERT_TRUE(s->wait_for_text("START")) << s->output();
