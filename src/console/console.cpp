@@ -153,7 +153,9 @@ void console::raise_at(std::uint8_t number, std::uint32_t counter) {
         screen_.write_text(" at pgm-ctr:");
         screen_.write_text(blank_and_digits(counter, digits));
     }
-    end_program();
+    present();
+    platform_.end_after_report(0);
+    std::abort();  // as in end_program
 }
 
 void console::check_text_length(std::string_view text, call_site site) {

@@ -2,6 +2,7 @@
 // The console's one seam to the outside world: keys in, screens out, and the end
 // of the process. Production uses the terminal; tests use an in-memory fake.
 #include <cstdint>
+#include <cstdlib>
 
 #include "console/grid.hpp"
 
@@ -43,6 +44,13 @@ public:
     // Gives the platform back its own cursor appearance and handling and ends
     // the process with this status. Never returns.
     [[noreturn]] virtual void end(int status) = 0;
+
+    // As end(), right after the console has written a run-time error report,
+    // which the platform leaves in sight with what follows kept off its line.
+    [[noreturn]] virtual void end_after_report(int status) {
+        end(status);
+        std::abort();  // end() never returns
+    }
 };
 
 }  // namespace console

@@ -94,7 +94,7 @@ std::optional<named> tilde_key(int number) {
 }
 
 // Parameters of a CSI sequence: numbers split by ';', an empty one as 0.
-// A private marker (< = > ?) makes the sequence one the program never asked for.
+// None for a private marker (< = > ?), which only the terminal's reports have.
 std::optional<std::vector<int>> parse_parameters(std::string_view text) {
     std::vector<int> numbers{0};
     for (char c : text) {
@@ -110,6 +110,25 @@ std::optional<std::vector<int>> parse_parameters(std::string_view text) {
 }
 
 bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// What a terminal sends of its own accord, or in answer to a program (perhaps
+// an earlier one) that switched a report on, and never for a key: bracketed
+// paste markers, focus in and out, cursor position reports (a row other than
+// 1, where xterm's modified F3 has one), mouse reports in the SGR and urxvt
+// forms, and every answer with a private marker (device attributes) or an
+// intermediate byte (mode reports). None of them is a key.
+bool terminal_report(const std::optional<std::vector<int>>& parameters, bool no_intermediates, char final) {
+    if (!parameters || !no_intermediates) return true;
+    const std::vector<int>& p = *parameters;
+    const bool none = p.size() == 1 && p[0] == 0;
+    switch (final) {
+        case '~': return p.size() == 1 && (p[0] == 200 || p[0] == 201);
+        case 'I': case 'O': return none;
+        case 'R': return p.size() == 2 && p[0] != 1;
+        case 'M': return p.size() == 3;
+        default: return false;
+    }
+}
 
 }  // namespace
 
@@ -262,6 +281,12 @@ std::size_t key_decoder::decode_csi(bool complete) {
         emit(0, f >= 'A' && f <= 'E' ? static_cast<std::uint8_t>(59 + (f - 'A')) : 0);
         return 4;
     }
+    if (pending_[2] == 'M') {
+        // An X10 mouse report: CSI M and three bytes of button and place.
+        constexpr std::size_t mouse_report = 6;
+        if (size < mouse_report && !complete) return 0;
+        return std::min(size, mouse_report);
+    }
     // Only the first longest_sequence bytes are looked at, however many came.
     const std::size_t end = std::min(size, longest_sequence);
     std::size_t i = 2;
@@ -292,6 +317,7 @@ std::size_t key_decoder::decode_csi(bool complete) {
         expecting_report_ = false;
         return i + 1;
     }
+    if (terminal_report(parameters, parameters_end == i, final)) return i + 1;
     std::optional<named> k;
     int modifier = plain && parameters->size() >= 2 ? (*parameters)[1] : 1;
     if (plain && final == '~') {

@@ -40,6 +40,9 @@ public:
     // The bytes kept of an unfinished sequence: fewer than longest_sequence.
     std::size_t retained() const { return pending_.size(); }
 
+    // True when next() has a key.
+    bool has_key() const { return !keys_.empty(); }
+
     // The next decoded key, in the order typed.
     std::optional<console::key> next();
 

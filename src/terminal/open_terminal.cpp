@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "terminal/terminal_platform.hpp"
+#include "terminal/terminfo.hpp"
 
 namespace terminal {
 
@@ -23,6 +24,8 @@ opened_terminal open_terminal() {
     render_style style;
     style.glyphs = display::glyphs_for_locale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
     style.colours = colours_for(std::getenv("COLORTERM"));
+    style.erases_in_background = erases_in_background(std::getenv("TERM"));
+    style.no_colour = no_colour_for(std::getenv("NO_COLOR"));
     // Without the pipe a stop or a resize would go unanswered.
     const std::optional<wake_pipe> pipe = make_wake_pipe();
     if (!pipe) return {nullptr, std::string("cannot make the signal pipe: ") + std::strerror(errno)};

@@ -12,12 +12,21 @@ namespace {
 // The PC numbers its colours blue-green-red, the terminal red-green-blue.
 constexpr std::array<int, 8> ansi_index = {0, 4, 2, 6, 1, 5, 3, 7};
 
+constexpr std::uint8_t red_background = 4;
+
 constexpr std::string_view hide = "\x1b[?25l";
 constexpr std::string_view show = "\x1b[?25h";
 constexpr std::string_view reset_attributes = "\x1b[0m";
 constexpr std::string_view clear_all = "\x1b[2J";
+constexpr std::string_view home = "\x1b[H";
 constexpr std::string_view autowrap_off = "\x1b[?7l";
 constexpr std::string_view autowrap_on = "\x1b[?7h";
+// Erases the 80 cells of a row from the cursor on, in the background colour.
+constexpr std::string_view erase_row = "\x1b[80X";
+// Further left than this, backspaces cost more than an address.
+constexpr int most_backspaces = 4;
+
+using pen = renderer::pen;
 
 void append_number(std::string& out, int value) {
     char digits[12];
@@ -26,16 +35,26 @@ void append_number(std::string& out, int value) {
 }
 
 void append_position(std::string& out, int row, int column) {
+    if (row == 1 && column == 1) {
+        out += home;
+        return;
+    }
     out += "\x1b[";
     append_number(out, row);
-    out += ';';
-    append_number(out, column);
+    if (column != 1) {
+        out += ';';
+        append_number(out, column);
+    }
     out += 'H';
 }
 
-void append_colour(std::string& out, colour_depth depth, bool foreground, std::uint8_t colour) {
+void append_colour(std::string& out, colour_depth depth, bool foreground, int colour) {
+    if (colour < 0) {
+        out += foreground ? "39" : "49";
+        return;
+    }
     if (depth == colour_depth::true_colour) {
-        const display::rgb c = display::palette_colour(colour);
+        const display::rgb c = display::palette_colour(static_cast<std::uint8_t>(colour));
         out += foreground ? "38;2;" : "48;2;";
         append_number(out, c.red);
         out += ';';
@@ -45,8 +64,33 @@ void append_colour(std::string& out, colour_depth depth, bool foreground, std::u
         return;
     }
     const int base = foreground ? (colour < 8 ? 30 : 90) : 40;
-    append_number(out, base + ansi_index[colour & 7]);
+    append_number(out, base + ansi_index[static_cast<std::size_t>(colour & 7)]);
 }
+
+// The SGR parameters that take a terminal from one pen to another.
+std::string pen_change(const pen& from, const pen& to, colour_depth depth) {
+    std::string parts;
+    auto add = [&parts](std::string_view part) {
+        if (!parts.empty()) parts += ';';
+        parts += part;
+    };
+    if (from.fg != to.fg) {
+        std::string c;
+        append_colour(c, depth, true, to.fg);
+        add(c);
+    }
+    if (from.bg != to.bg) {
+        std::string c;
+        append_colour(c, depth, false, to.bg);
+        add(c);
+    }
+    if (from.blink != to.blink) add(to.blink ? "5" : "25");
+    if (from.bold != to.bold) add(to.bold ? "1" : "22");
+    if (from.reverse != to.reverse) add(to.reverse ? "7" : "27");
+    return parts;
+}
+
+bool blank_glyph(std::string_view glyph) { return glyph == " "; }
 
 }  // namespace
 
@@ -55,16 +99,19 @@ colour_depth colours_for(const char* colorterm) {
     return value == "truecolor" || value == "24bit" ? colour_depth::true_colour : colour_depth::sixteen;
 }
 
+bool no_colour_for(const char* no_color) { return no_color != nullptr && *no_color != '\0'; }
+
 renderer::renderer(render_style style, terminal_size size) : style_(style), size_(size) {}
 
 std::string renderer::start() {
     known_ = false;
+    painted_ = false;
     notice_shown_ = false;
     // The terminal is as finish() or the shell left it: cursor shown, the
     // position and attribute unknown.
     cursor_shown_ = true;
     at_.reset();
-    attribute_.reset();
+    pen_.reset();
     return std::string(autowrap_off);
 }
 
@@ -78,29 +125,58 @@ bool renderer::too_small() const {
     return size_.rows < smallest_size.rows || size_.columns < smallest_size.columns;
 }
 
-int renderer::visible_rows() const { return std::min(size_.rows, console::screen_rows); }
-
-void renderer::hide_cursor(std::string& out) {
-    if (cursor_shown_) out += hide;
-    cursor_shown_ = false;
+// An erase of the whole terminal covers exactly the grid's cells.
+bool renderer::fits_exactly() const {
+    return size_.columns == console::screen_columns && size_.rows <= console::screen_rows;
 }
 
-void renderer::move_to(std::string& out, int row, int column) {
+int renderer::visible_rows() const { return std::min(size_.rows, console::screen_rows); }
+
+renderer::pen renderer::pen_of(std::uint8_t attribute) const {
+    pen p;
+    p.blink = console::blinks(attribute);
+    const std::uint8_t bg = console::background_of(attribute);
+    if (style_.no_colour) {
+        // What colour marks, video attributes mark: a coloured background is
+        // reverse video, and red, the highlight, bold reverse.
+        p.reverse = bg != 0;
+        p.bold = bg == red_background;
+        return p;
+    }
+    p.fg = console::foreground_of(attribute);
+    p.bg = bg;
+    return p;
+}
+
+bool renderer::same_look(const console::cell& a, const console::cell& b) const {
+    return pen_of(a.attribute) == pen_of(b.attribute) &&
+           display::glyph_text(a.code, style_.glyphs) == display::glyph_text(b.code, style_.glyphs);
+}
+
+void renderer::move_to(std::string& out, int row, int column, bool& jumped) {
     const console::screen_position target{row, column};
-    if (at_ != target) append_position(out, row, column);
+    if (at_ == target) return;
+    if (at_ && at_->row == row && column < at_->column && at_->column - column <= most_backspaces) {
+        out.append(static_cast<std::size_t>(at_->column - column), '\b');
+    } else if (at_ && at_->row == row && column == 1) {
+        out += '\r';
+    } else {
+        append_position(out, row, column);
+        jumped = true;
+    }
     at_ = target;
 }
 
 bool renderer::bridge_gap(std::string& out, int row, int column) {
-    if (!at_ || !attribute_ || at_->row != row || at_->column >= column) return false;
-    // Rewriting a few unchanged cells in the attribute in force is shorter
-    // than addressing the cursor past them.
+    if (!at_ || !pen_ || at_->row != row || at_->column >= column) return false;
+    // Rewriting a few unchanged cells in the pen in force is shorter than
+    // addressing the cursor past them.
     constexpr std::size_t cheapest_move = 6;  // ESC [ r ; c H
     std::string gap;
     const auto& cells = shown_[static_cast<std::size_t>(row - 1)];
     for (int c = at_->column; c < column; ++c) {
         const console::cell& unchanged = cells[static_cast<std::size_t>(c - 1)];
-        if (unchanged.attribute != *attribute_) return false;
+        if (pen_of(unchanged.attribute) != *pen_) return false;
         gap += display::glyph_text(unchanged.code, style_.glyphs);
         if (gap.size() >= cheapest_move) return false;
     }
@@ -109,55 +185,63 @@ bool renderer::bridge_gap(std::string& out, int row, int column) {
     return true;
 }
 
-void renderer::set_attribute(std::string& out, std::uint8_t attribute) {
-    if (attribute_ == attribute) return;
-    const auto fg = console::foreground_of(attribute);
-    const auto bg = console::background_of(attribute);
-    const bool blink = console::blinks(attribute);
-    out += "\x1b[";
-    if (!attribute_) {
-        // From an unknown state: reset, then set everything.
-        out += "0;";
-        append_colour(out, style_.colours, true, fg);
-        out += ';';
-        append_colour(out, style_.colours, false, bg);
-        if (blink) out += ";5";
-    } else {
-        const auto old = *attribute_;
-        bool first = true;
-        auto separate = [&] {
-            if (!first) out += ';';
-            first = false;
-        };
-        if (console::foreground_of(old) != fg) {
-            separate();
-            append_colour(out, style_.colours, true, fg);
-        }
-        if (console::background_of(old) != bg) {
-            separate();
-            append_colour(out, style_.colours, false, bg);
-        }
-        if (console::blinks(old) != blink) {
-            separate();
-            out += blink ? "5" : "25";
-        }
+void renderer::set_pen(std::string& out, const pen& to) {
+    if (pen_ == to) return;
+    // From the reset state, or from the pen in force: whichever is shorter.
+    std::string parts = "0";
+    if (const std::string more = pen_change(pen{}, to, style_.colours); !more.empty()) parts += ';' + more;
+    if (pen_) {
+        std::string change = pen_change(*pen_, to, style_.colours);
+        if (change.size() < parts.size()) parts = std::move(change);
     }
+    out += "\x1b[";
+    out += parts;
     out += 'm';
-    attribute_ = attribute;
+    pen_ = to;
 }
 
-void renderer::repaint_prefix(std::string& out) {
-    // Clearing first also blanks whatever lies outside the grid.
-    hide_cursor(out);
-    out += reset_attributes;
-    out += clear_all;
-    attribute_.reset();
-    at_.reset();
+void renderer::erase_all(std::string& out, const console::grid& cells, bool& draw_every_cell, bool& jumped) {
+    // The look an erase leaves: the terminal's own colours, which a blank in
+    // no colour has; or, on a terminal that erases in the background colour,
+    // the commonest look of the grid's blanks.
+    std::optional<std::uint8_t> erased;
+    if (style_.no_colour) {
+        erased = console::normal_attribute;
+    } else if (style_.erases_in_background) {
+        std::array<int, 256> count{};
+        for (int r = 0; r < visible_rows(); ++r) {
+            for (const console::cell& c : cells[static_cast<std::size_t>(r)]) {
+                if (!console::blinks(c.attribute) && blank_glyph(display::glyph_text(c.code, style_.glyphs)))
+                    ++count[c.attribute];
+            }
+        }
+        const auto most = std::max_element(count.begin(), count.end());
+        erased = *most > 0 ? static_cast<std::uint8_t>(most - count.begin()) : console::normal_attribute;
+    }
+    const pen look = erased ? pen_of(*erased) : pen{};
+    if (look == pen{} || fits_exactly()) {
+        set_pen(out, look);
+        out += clear_all;
+    } else {
+        // Beyond the grid the terminal keeps its own colours.
+        set_pen(out, pen{});
+        out += clear_all;
+        set_pen(out, look);
+        for (int r = 1; r <= visible_rows(); ++r) {
+            append_position(out, r, 1);
+            out += erase_row;
+        }
+        at_ = console::screen_position{visible_rows(), 1};
+        jumped = true;
+    }
+    draw_every_cell = !erased;
+    for (auto& row : shown_) row.fill(console::cell{console::blank_code, erased.value_or(console::normal_attribute)});
 }
 
 void renderer::present_notice(std::string& out) {
     if (notice_shown_) return;
-    hide_cursor(out);
+    if (cursor_shown_) out += hide;
+    cursor_shown_ = false;
     out += reset_attributes;
     out += clear_all;
     const auto lines = display::size_notice({size_.columns, size_.rows},
@@ -166,21 +250,19 @@ void renderer::present_notice(std::string& out) {
         append_position(out, static_cast<int>(i) + 1, 1);
         out += lines[i];
     }
-    attribute_.reset();
+    pen_ = pen{};
     at_.reset();
     notice_shown_ = true;
     known_ = false;
 }
 
-std::string renderer::present(const console::grid& cells, console::cursor_view cursor) {
-    std::string out;
-    last_cursor_ = cursor.position;
-    if (too_small()) {
-        present_notice(out);
-        return out;
+std::string renderer::draw(const console::grid& cells, console::cursor_view cursor, bool erase) {
+    std::string body;
+    bool jumped = false;  // the cursor went from place to place while writing
+    bool every_cell = false;
+    if (erase) {
+        erase_all(body, cells, every_cell, jumped);
     }
-    const bool full = !known_;
-    if (full) repaint_prefix(out);
     const int rows = visible_rows();
     // Past the last column the terminal (autowrap off) keeps its cursor on it,
     // so the next position is known only where the terminal is wider.
@@ -190,11 +272,10 @@ std::string renderer::present(const console::grid& cells, console::cursor_view c
         for (int c = 0; c < console::screen_columns; ++c) {
             const auto column_index = static_cast<std::size_t>(c);
             const console::cell& cell = cells[row_index][column_index];
-            if (!full && cell == shown_[row_index][column_index]) continue;
-            hide_cursor(out);
-            if (!bridge_gap(out, r + 1, c + 1)) move_to(out, r + 1, c + 1);
-            set_attribute(out, cell.attribute);
-            out += display::glyph_text(cell.code, style_.glyphs);
+            if (!every_cell && same_look(cell, shown_[row_index][column_index])) continue;
+            if (!bridge_gap(body, r + 1, c + 1)) move_to(body, r + 1, c + 1, jumped);
+            set_pen(body, pen_of(cell.attribute));
+            body += display::glyph_text(cell.code, style_.glyphs);
             shown_[row_index][column_index] = cell;
             if (c + 1 < console::screen_columns || past_last_column_known) {
                 at_ = console::screen_position{r + 1, c + 2};
@@ -204,26 +285,102 @@ std::string renderer::present(const console::grid& cells, console::cursor_view c
         }
     }
     known_ = true;
+    painted_ = true;
+
+    // The cursor is hidden while it would be seen going from place to place;
+    // an echo, which moves it only along the row it writes, needs no hiding.
+    std::string out;
+    if (cursor_shown_ && jumped) {
+        out += hide;
+        cursor_shown_ = false;
+    }
+    out += body;
     const auto& p = cursor.position;
     const bool on_screen = p.row >= 1 && p.row <= rows && p.column >= 1 && p.column <= console::screen_columns;
     if (cursor.visible && on_screen) {
-        move_to(out, p.row, p.column);
+        bool moved = false;
+        move_to(out, p.row, p.column, moved);
         if (!cursor_shown_) out += show;
         cursor_shown_ = true;
     } else {
-        hide_cursor(out);
+        if (cursor_shown_) out += hide;
+        cursor_shown_ = false;
     }
     return out;
 }
 
+std::string renderer::present(const console::grid& cells, console::cursor_view cursor) {
+    std::string out;
+    last_cursor_ = cursor.position;
+    if (too_small()) {
+        present_notice(out);
+        return out;
+    }
+    if (!known_) return draw(cells, cursor, true);
+    renderer by_changes = *this;
+    std::string changes = by_changes.draw(cells, cursor, false);
+    // A change of most of the screen can be shorter as an erase.
+    constexpr std::size_t worth_an_erase = 64;
+    if ((style_.erases_in_background || style_.no_colour) && changes.size() > worth_an_erase) {
+        renderer by_erase = *this;
+        std::string erased = by_erase.draw(cells, cursor, true);
+        if (erased.size() < changes.size()) {
+            *this = std::move(by_erase);
+            return erased;
+        }
+    }
+    *this = std::move(by_changes);
+    return changes;
+}
+
+bool renderer::finish_erases() const {
+    if (notice_shown_) return true;
+    if (!painted_) return false;
+    for (int r = 0; r < visible_rows(); ++r) {
+        for (const console::cell& c : shown_[static_cast<std::size_t>(r)]) {
+            if (!blank_glyph(display::glyph_text(c.code, style_.glyphs))) return false;
+        }
+    }
+    return true;
+}
+
 std::string renderer::finish() const {
     std::string out(reset_attributes);
+    if (notice_shown_) {
+        out += clear_all;
+        out += home;
+    }
     out += autowrap_on;
-    if (last_cursor_) {
+    if (last_cursor_ && !notice_shown_) {
         append_position(out, std::clamp(last_cursor_->row, 1, std::max(size_.rows, 1)),
                         std::clamp(last_cursor_->column, 1, std::max(size_.columns, 1)));
     }
     out += show;
+    return out;
+}
+
+std::string renderer::erase_and_finish() const {
+    std::string out(reset_attributes);
+    out += clear_all;
+    if (at_ != console::screen_position{1, 1}) out += home;
+    out += autowrap_on;
+    if (!cursor_shown_) out += show;
+    return out;
+}
+
+std::string renderer::finish_program(bool after_report) const {
+    if (finish_erases()) return erase_and_finish();
+    if (!after_report) return finish();
+    std::string out(reset_attributes);
+    if (last_cursor_) {
+        // The report stays; what comes next starts on the line below it.
+        const console::screen_position p{std::clamp(last_cursor_->row, 1, std::max(size_.rows, 1)),
+                                         std::clamp(last_cursor_->column, 1, std::max(size_.columns, 1))};
+        if (at_ != p) append_position(out, p.row, p.column);
+        out += "\r\n";
+    }
+    out += autowrap_on;
+    if (!cursor_shown_) out += show;
     return out;
 }
 

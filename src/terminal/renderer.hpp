@@ -1,7 +1,8 @@
 #pragma once
 // Turns the console's grid and cursor into terminal control sequences. Keeps a
 // copy of what the terminal shows, so that each present sends only the cells
-// that changed. Bytes out, nothing written: the caller sends them.
+// that changed, or an erase and the cells an erase does not give, whichever is
+// shorter. Bytes out, nothing written: the caller sends them.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -22,6 +23,9 @@ enum class colour_depth {
 // The colour depth a COLORTERM value asks for (null when unset).
 colour_depth colours_for(const char* colorterm);
 
+// True when a NO_COLOR value asks for no colours: set and not empty.
+bool no_colour_for(const char* no_color);
+
 struct terminal_size {
     int rows = 24;
     int columns = 80;
@@ -34,6 +38,12 @@ inline constexpr terminal_size smallest_size{24, 80};
 struct render_style {
     display::glyph_set glyphs = display::glyph_set::unicode;
     colour_depth colours = colour_depth::sixteen;
+    // The terminal erases in the current background colour (terminfo's bce),
+    // so a screen mostly of one colour is an erase and the cells that differ.
+    bool erases_in_background = false;
+    // No colours (NO_COLOR): the terminal's own colours, with reverse video
+    // for coloured backgrounds and bold reverse for red ones.
+    bool no_colour = false;
 };
 
 class renderer {
@@ -46,7 +56,7 @@ public:
 
     // The bytes that make the terminal show this grid and cursor. Empty when
     // the terminal shows them already. On a terminal smaller than
-    // smallest_size, a one-line notice of the size needed stands instead.
+    // smallest_size, a notice of the size needed stands instead.
     std::string present(const console::grid& cells, console::cursor_view cursor);
 
     // The terminal changed size: the next present repaints in full.
@@ -56,27 +66,57 @@ public:
     // The terminal's contents are unknown (after a stop): repaint in full.
     void invalidate() { known_ = false; }
 
-    // Gives the terminal back as found: attributes reset, autowrap on, the
-    // cursor visible at the last shown cursor position.
+    // Gives the terminal back for a while or for good (a stop, a signal):
+    // attributes reset, autowrap on, the cursor visible at the last shown
+    // cursor position; the size notice is erased.
     std::string finish() const;
 
+    // Gives the terminal back at the program's end: as finish(), but a blank
+    // screen (the quit) or the size notice is erased in the terminal's own
+    // colours, with the cursor at the top left; after a report the screen
+    // stays and the cursor goes to the start of the line below, so that what
+    // comes next starts on a line of its own.
+    std::string finish_program(bool after_report) const;
+
+    // Whether finish_program() erases the whole screen, so that bytes for the
+    // screen not yet sent can be dropped.
+    bool finish_erases() const;
+    // The erase of finish_program(), from the state this renderer has: that
+    // of the terminal before the dropped bytes.
+    std::string erase_and_finish() const;
+
+    // The look of a cell as the terminal is told it: colour numbers, -1 for
+    // the terminal's own colour.
+    struct pen {
+        int fg = -1;
+        int bg = -1;
+        bool blink = false;
+        bool bold = false;
+        bool reverse = false;
+        friend bool operator==(const pen&, const pen&) = default;
+    };
+
 private:
-    void repaint_prefix(std::string& out);
+    std::string draw(const console::grid& cells, console::cursor_view cursor, bool erase);
+    void erase_all(std::string& out, const console::grid& cells, bool& draw_every_cell, bool& jumped);
     void present_notice(std::string& out);
-    void move_to(std::string& out, int row, int column);
+    void move_to(std::string& out, int row, int column, bool& jumped);
     bool bridge_gap(std::string& out, int row, int column);
-    void set_attribute(std::string& out, std::uint8_t attribute);
-    void hide_cursor(std::string& out);
+    void set_pen(std::string& out, const pen& to);
+    pen pen_of(std::uint8_t attribute) const;
+    bool same_look(const console::cell& a, const console::cell& b) const;
     int visible_rows() const;
     bool too_small() const;
+    bool fits_exactly() const;
 
     render_style style_;
     terminal_size size_;
     bool known_ = false;         // shown_ holds what the terminal shows
+    bool painted_ = false;       // the grid has been drawn since start()
     bool notice_shown_ = false;  // the too-small notice is on the terminal
     console::grid shown_{};
     // The terminal's state as far as the renderer knows it.
-    std::optional<std::uint8_t> attribute_;
+    std::optional<pen> pen_;
     std::optional<console::screen_position> at_;  // where the next glyph lands
     bool cursor_shown_ = true;
     std::optional<console::screen_position> last_cursor_;

@@ -76,13 +76,32 @@ bool terminal_platform::enter() {
     return true;
 }
 
-void terminal_platform::give_back() {
+void terminal_platform::give_back(hand_back how) {
     if (!raw_) return;
     raw_ = false;
-    write_all(out_, renderer_.finish());
+    std::string bytes;
+    if (how == hand_back::for_now) {
+        bytes = std::move(unsent_) + renderer_.finish();
+    } else if (renderer_.finish_erases()) {
+        // A screen about to be erased need not be drawn first.
+        bytes = (before_unsent_ ? *before_unsent_ : renderer_).erase_and_finish();
+    } else {
+        bytes = std::move(unsent_) + renderer_.finish_program(how == hand_back::after_report);
+    }
+    unsent_.clear();
+    before_unsent_.reset();
+    write_all(out_, bytes);
     tcsetattr(in_, TCSADRAIN, &saved_);
     // Only now: an ending signal that comes in the middle still gives back.
     signals_.disarm();
+}
+
+void terminal_platform::flush() {
+    if (unsent_.empty()) return;
+    const std::string bytes = std::move(unsent_);
+    unsent_.clear();
+    before_unsent_.reset();
+    send(bytes);
 }
 
 void terminal_platform::send(std::string_view bytes) {
@@ -104,6 +123,8 @@ void terminal_platform::present(const console::grid& cells, console::cursor_view
 
 void terminal_platform::repaint() {
     renderer_.invalidate();
+    unsent_.clear();  // the repaint draws it all anew
+    before_unsent_.reset();
     if (last_grid_) present(*last_grid_, last_cursor_);
 }
 
@@ -165,6 +186,7 @@ console::screen_position terminal_platform::start_position() {
 }
 
 console::key terminal_platform::read_key() {
+    flush();
     for (;;) {
         if (auto k = decoder_.next()) return *k;
         int timeout = -1;  // nothing pending: sleep until a key or a signal
@@ -183,14 +205,28 @@ console::key terminal_platform::read_key() {
     }
 }
 
+bool terminal_platform::key_waiting() {
+    if (decoder_.has_key()) return true;
+    pump(0);
+    return decoder_.has_key();
+}
+
 void terminal_platform::show(const console::grid& cells, console::cursor_view cursor) {
     last_grid_ = cells;
     last_cursor_ = cursor;
-    present(cells, cursor);
+    if (unsent_.empty()) before_unsent_ = renderer_;
+    unsent_ += renderer_.present(cells, cursor);
+    // The restore bytes follow the frame's cursor before any of it is sent.
+    signals_.set_restore_bytes(renderer_.finish());
 }
 
 void terminal_platform::end(int status) {
-    give_back();
+    give_back(hand_back::at_end);
+    std::exit(status);
+}
+
+void terminal_platform::end_after_report(int status) {
+    give_back(hand_back::after_report);
     std::exit(status);
 }
 

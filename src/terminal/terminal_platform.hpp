@@ -34,15 +34,23 @@ public:
     // column 1 when none comes. Keys that arrive meanwhile are kept.
     console::screen_position start_position() override;
     console::key read_key() override;
+    // Takes in the keys the terminal has sent so far, without waiting.
+    bool key_waiting() override;
+    // The bytes for the screen go out before the next wait for a key.
     void show(const console::grid& cells, console::cursor_view cursor) override;
     [[noreturn]] void end(int status) override;
+    [[noreturn]] void end_after_report(int status) override;
 
 private:
     // Waits up to timeout_ms (-1: no limit) for input or a signal and deals with it.
     void pump(int timeout_ms);
     void handle(const pending_signals& signals);
     bool enter();
-    void give_back();
+    // how: the terminal is given back for a stop or a signal, or at the
+    // program's end (after a report, or not).
+    enum class hand_back { for_now, at_end, after_report };
+    void give_back(hand_back how = hand_back::for_now);
+    void flush();
     void repaint();
     void present(const console::grid& cells, console::cursor_view cursor);
     void send(std::string_view bytes);
@@ -60,6 +68,8 @@ private:
     std::optional<console::screen_position> start_;
     std::optional<console::grid> last_grid_;
     console::cursor_view last_cursor_{};
+    std::string unsent_;  // a present not yet written
+    std::optional<renderer> before_unsent_;  // the renderer as the terminal is, before it
 };
 
 }  // namespace terminal

@@ -48,6 +48,14 @@ bool background_is(const vterm_screen& s, int row, int first, int last, rgb colo
     return true;
 }
 
+bool in_default_colours(const vterm_screen& s, int row) {
+    for (int c = 1; c <= s.columns(); ++c) {
+        const test_support::screen_cell cell = s.cell(row, c);
+        if (!cell.default_fg || !cell.default_bg || cell.blink || cell.bold || cell.reverse) return false;
+    }
+    return true;
+}
+
 int value_row(int h) { return 8 + (h - 1) % 16; }
 int value_column(int h) { return 12 + 18 * ((h - 1) / 16); }
 std::string value_of(const vterm_screen& s, int h) {
@@ -62,7 +70,8 @@ std::vector<int> red_cells(const vterm_screen& s) {
 
 class player : public testing::Test {
 protected:
-    player() : session(PARTIALSHIFT_EXE, {}, {.rows = 25, .columns = 80, .environment = {"LC_ALL", "LC_CTYPE", "LANG=C.UTF-8"}}) {}
+    // On a terminal that erases in the background colour, as xterm does.
+    player() : session(PARTIALSHIFT_EXE, {}, {.rows = 25, .columns = 80, .environment = {"LC_ALL", "LC_CTYPE", "LANG=C.UTF-8", "TERM=xterm-256color", "NO_COLOR"}}) {}
 
     void SetUp() override {
         ASSERT_TRUE(session.wait_for_text("Calculate:"));
@@ -175,8 +184,11 @@ TEST_F(player, quits_on_an_empty_entry_and_leaves_the_terminal_as_it_was) {
     const auto end = session.wait_exit();
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(*end, test_support::exited_with(0)) << test_support::describe(*end);
-    for (int row = 1; row <= 25; ++row) EXPECT_EQ(screen().row_text(row), "") << row;
-    EXPECT_TRUE(background_is(screen(), 12, 1, 80, black));
+    // Blank in the terminal's own colours, whatever they are.
+    for (int row = 1; row <= 25; ++row) {
+        EXPECT_EQ(screen().row_text(row), "") << row;
+        EXPECT_TRUE(in_default_colours(screen(), row)) << row;
+    }
     EXPECT_EQ(screen().cursor(), (console::screen_position{1, 1}));
     EXPECT_TRUE(screen().cursor_visible());
     EXPECT_TRUE(test_support::same_settings(session.settings(), session.initial_settings()));
@@ -191,7 +203,9 @@ TEST_F(player, sees_error_6_for_a_number_too_large_and_the_report_stays) {
     // report's own new line to row 5.
     const std::string report = screen().row_text(5);
     EXPECT_TRUE(std::regex_match(report, std::regex("Error 6 at pgm-ctr: [1-9][0-9]*"))) << report;
-    EXPECT_EQ(screen().cursor(), (console::screen_position{5, static_cast<int>(report.size()) + 1}));
+    EXPECT_TRUE(background_is(screen(), 5, 1, static_cast<int>(report.size()), black));
+    // What the shell writes next starts on a line of its own.
+    EXPECT_EQ(screen().cursor(), (console::screen_position{6, 1}));
     EXPECT_TRUE(screen().cursor_visible());
     EXPECT_EQ(text(screen(), 3, 31, 47), " Calculate: 1E400");
     EXPECT_TRUE(test_support::same_settings(session.settings(), session.initial_settings()));

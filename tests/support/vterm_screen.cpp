@@ -68,7 +68,14 @@ void on_output(const char* bytes, std::size_t size, void* user) {
 
 // The attributes as the terminal holds them, with the colours also resolved
 // through the palette.
-cell_look look_of(VTermScreen* screen, VTermColor fg, VTermColor bg, bool blink) {
+// The video attributes beside the colours.
+struct video {
+    bool blink = false;
+    bool bold = false;
+    bool reverse = false;
+};
+
+cell_look look_of(VTermScreen* screen, VTermColor fg, VTermColor bg, video attributes) {
     cell_look look;
     look.default_fg = VTERM_COLOR_IS_DEFAULT_FG(&fg);
     look.default_bg = VTERM_COLOR_IS_DEFAULT_BG(&bg);
@@ -80,7 +87,9 @@ cell_look look_of(VTermScreen* screen, VTermColor fg, VTermColor bg, bool blink)
     vterm_screen_convert_color_to_rgb(screen, &bg);
     look.fg = {fg.rgb.red, fg.rgb.green, fg.rgb.blue};
     look.bg = {bg.rgb.red, bg.rgb.green, bg.rgb.blue};
-    look.blink = blink;
+    look.blink = attributes.blink;
+    look.bold = attributes.bold;
+    look.reverse = attributes.reverse;
     return look;
 }
 
@@ -148,7 +157,7 @@ screen_cell vterm_screen::cell(int row, int column) const {
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) {
         append_utf8(out.text, c.chars[i]);
     }
-    static_cast<cell_look&>(out) = look_of(impl_->screen, c.fg, c.bg, c.attrs.blink != 0);
+    static_cast<cell_look&>(out) = look_of(impl_->screen, c.fg, c.bg, {c.attrs.blink != 0, c.attrs.bold != 0, c.attrs.reverse != 0});
     return out;
 }
 
@@ -161,7 +170,7 @@ char32_t vterm_screen::glyph(int row, int column) const {
 cell_look vterm_screen::look(int row, int column) const {
     VTermScreenCell c{};
     vterm_screen_get_cell(impl_->screen, VTermPos{row - 1, column - 1}, &c);
-    return look_of(impl_->screen, c.fg, c.bg, c.attrs.blink != 0);
+    return look_of(impl_->screen, c.fg, c.bg, {c.attrs.blink != 0, c.attrs.bold != 0, c.attrs.reverse != 0});
 }
 
 std::string vterm_screen::row_text(int row) const {
@@ -206,11 +215,13 @@ screen_snapshot vterm_screen::snapshot() const {
     s.cursor = cursor();
     s.cursor_visible = cursor_visible();
     VTermState* state = vterm_obtain_state(impl_->vt);
-    VTermValue fg, bg, blink;
+    VTermValue fg, bg, blink, bold, reverse;
     vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &fg);
     vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &bg);
     vterm_state_get_penattr(state, VTERM_ATTR_BLINK, &blink);
-    s.pen = look_of(impl_->screen, fg.color, bg.color, blink.boolean != 0);
+    vterm_state_get_penattr(state, VTERM_ATTR_BOLD, &bold);
+    vterm_state_get_penattr(state, VTERM_ATTR_REVERSE, &reverse);
+    s.pen = look_of(impl_->screen, fg.color, bg.color, {blink.boolean != 0, bold.boolean != 0, reverse.boolean != 0});
     return s;
 }
 

@@ -38,6 +38,8 @@ struct cell_look {
     std::uint8_t fg_index = 0;    // the palette index, when indexed
     std::uint8_t bg_index = 0;
     bool blink = false;
+    bool bold = false;
+    bool reverse = false;         // reverse video
     friend bool operator==(const cell_look&, const cell_look&) = default;
 };
 

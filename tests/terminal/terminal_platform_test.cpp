@@ -25,10 +25,11 @@ using namespace std::chrono_literals;
 
 const std::string driver = PLATFORM_DRIVER;
 
-// The driver runs in a UTF-8 locale whatever the test's environment holds;
-// entries that a test gives come after, and win.
+// The driver runs in a UTF-8 locale whatever the test's environment holds,
+// on a terminal that does not erase in the background colour (so that a full
+// repaint writes every cell); entries that a test gives come after, and win.
 std::unique_ptr<pty_session> start_driver(test_support::pty_options options = {}) {
-    options.environment.insert(options.environment.begin(), {"LC_ALL", "LC_CTYPE", "LANG=C.UTF-8"});
+    options.environment.insert(options.environment.begin(), {"LC_ALL", "LC_CTYPE", "LANG=C.UTF-8", "TERM=vt220"});
     auto s = std::make_unique<pty_session>(driver, std::vector<std::string>{}, options);
     EXPECT_TRUE(s->wait_for_text("START")) << s->output();
     return s;
