@@ -77,7 +77,9 @@ struct screen_fixture {
                 const console::cell& want = g[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
                 const auto got = screen.cell(row, column);
                 const auto where = testing::Message() << "row " << row << " column " << column;
-                ASSERT_EQ(got.text, expected_text(want.code, style_.glyphs)) << where;
+                // An erase leaves a cell empty, which shows as a blank.
+                const bool erased = got.text.empty() && (style_.erases_in_background || style_.no_colour);
+                ASSERT_EQ(erased ? " " : got.text, expected_text(want.code, style_.glyphs)) << where;
                 ASSERT_EQ(got.fg, pc_colours[console::foreground_of(want.attribute)]) << where;
                 ASSERT_EQ(got.bg, pc_colours[console::background_of(want.attribute)]) << where;
                 ASSERT_EQ(got.blink, console::blinks(want.attribute)) << where;
@@ -124,7 +126,9 @@ TEST_P(renders_grid, changes_after_changes) {
 INSTANTIATE_TEST_SUITE_P(styles, renders_grid,
                          testing::Values(render_style{glyph_set::unicode, colour_depth::sixteen},
                                          render_style{glyph_set::unicode, colour_depth::true_colour},
-                                         render_style{glyph_set::ascii, colour_depth::sixteen}));
+                                         render_style{glyph_set::ascii, colour_depth::sixteen},
+                                         render_style{glyph_set::unicode, colour_depth::sixteen, true},
+                                         render_style{glyph_set::unicode, colour_depth::true_colour, true}));
 
 TEST(renderer, unchanged_grid_writes_nothing) {
     screen_fixture f;
@@ -330,6 +334,198 @@ TEST(renderer, colour_depth_from_colorterm) {
     EXPECT_EQ(terminal::colours_for(nullptr), colour_depth::sixteen);
     EXPECT_EQ(terminal::colours_for(""), colour_depth::sixteen);
     EXPECT_EQ(terminal::colours_for("yes"), colour_depth::sixteen);
+}
+
+// A screen like the calculator's first one: mostly blank, some text.
+grid sparse_screen() {
+    grid g{};
+    for (std::size_t c = 20; c < 57; ++c) g[0][c] = {'T', 0x17};
+    for (std::size_t c = 31; c < 41; ++c) g[2][c].code = 'C';
+    for (std::size_t c = 56; c < 77; ++c) g[2][c].code = 'R';
+    for (std::size_t c = 56; c < 72; ++c) g[3][c].code = 'Q';
+    return g;
+}
+
+constexpr render_style bce{glyph_set::unicode, colour_depth::sixteen, true};
+
+TEST(renderer_with_background_erase, a_mostly_blank_screen_is_an_erase_and_its_text) {
+    screen_fixture f(bce);
+    const grid g = sparse_screen();
+    const std::string bytes = f.present(g, {{3, 43}, true});
+    f.expect_shows(g);
+    // 37 + 10 + 21 + 16 glyphs, an erase, a few addresses and colours.
+    EXPECT_LT(bytes.size(), 160u) << bytes.size();
+    screen_fixture explicit_painting;
+    EXPECT_GT(explicit_painting.present(g, {{3, 43}, true}).size(), 2000u);
+}
+
+TEST(renderer_with_background_erase, a_change_to_a_blank_screen_is_one_erase) {
+    screen_fixture f(bce);
+    f.present(pattern(), {{3, 43}, true});
+    grid blank{};
+    const std::string bytes = f.present(blank, {{1, 1}, true});
+    f.expect_shows(blank);
+    EXPECT_EQ(bytes, "\x1b[0;37;40m\x1b[2J\x1b[H");
+}
+
+TEST(renderer_with_background_erase, beyond_the_grid_the_terminal_keeps_its_colours) {
+    screen_fixture f(bce, 30, 100);
+    const grid g = sparse_screen();
+    f.present(g, {{3, 43}, true});
+    f.expect_shows(g);
+    EXPECT_TRUE(f.screen.cell(3, 81).default_bg);
+    EXPECT_TRUE(f.screen.cell(26, 1).default_bg);
+    EXPECT_EQ(f.screen.scrolled_lines(), 0);
+}
+
+TEST(renderer_with_background_erase, a_few_changes_are_still_sent_as_changes) {
+    screen_fixture f(bce);
+    grid g = sparse_screen();
+    f.present(g, {{3, 43}, true});
+    g[10][10].code = 'x';
+    const std::string bytes = f.present(g, {{3, 43}, true});
+    EXPECT_EQ(bytes.find("\x1b[2J"), std::string::npos);
+    f.expect_shows(g);
+}
+
+// What an edit at the cursor sends, on both kinds of terminal.
+class edits_at_the_cursor : public testing::TestWithParam<render_style> {};
+
+TEST_P(edits_at_the_cursor, send_the_glyphs_and_backspaces_alone) {
+    screen_fixture f(GetParam());
+    grid g = sparse_screen();
+    f.present(g, {{3, 43}, true});
+    g[2][42].code = '2';
+    EXPECT_EQ(f.present(g, {{3, 44}, true}), "2");  // an echo
+    g[2][43].code = '.';
+    EXPECT_EQ(f.present(g, {{3, 45}, true}), ".");
+    g[2][43].code = ' ';
+    EXPECT_EQ(f.present(g, {{3, 44}, true}), "\b \b");  // a Backspace
+    g[2][42].code = ' ';
+    f.present(g, {{3, 44}, true});
+    g[2][43].code = '4';
+    g[2][44].code = '0';
+    f.present(g, {{3, 46}, true});
+    g[2][43].code = ' ';
+    g[2][44].code = ' ';
+    EXPECT_EQ(f.present(g, {{3, 44}, true}), "\b\b  \b\b");  // a rejected entry cleared
+    f.expect_shows(g);
+    EXPECT_TRUE(f.screen.cursor_visible());
+    EXPECT_EQ(f.screen.cursor(), (console::screen_position{3, 44}));
+    g[2][79].code = 'w';  // an echo into the last column: the cursor cannot follow on its own
+    f.present(g, {{4, 1}, true});
+    f.expect_shows(g);
+    EXPECT_EQ(f.screen.cursor(), (console::screen_position{4, 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(styles, edits_at_the_cursor, testing::Values(render_style{}, bce));
+
+// NO_COLOR: the terminal's own colours, and video attributes where the grid
+// has a coloured background.
+TEST(renderer_without_colour, marks_coloured_backgrounds_with_reverse_and_red_with_bold_reverse) {
+    screen_fixture f({glyph_set::unicode, colour_depth::sixteen, false, true});
+    grid g = sparse_screen();
+    g[4][1] = {'r', 0x47};
+    g[4][2] = {'b', 0x17};
+    g[4][3] = {'n', 0x07};
+    g[4][4] = {'w', 0x0F};
+    const std::string first = f.present(g, {{3, 43}, true});
+    for (int row = 1; row <= 25; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            const console::cell& want = g[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+            const auto got = f.screen.cell(row, column);
+            const auto where = testing::Message() << "row " << row << " column " << column;
+            ASSERT_EQ(got.text.empty() ? " " : got.text, expected_text(want.code, glyph_set::unicode)) << where;
+            ASSERT_TRUE(got.default_fg && got.default_bg) << where;
+            const auto bg = console::background_of(want.attribute);
+            ASSERT_EQ(got.reverse, bg != 0) << where;
+            ASSERT_EQ(got.bold, bg == 4) << where;
+        }
+    }
+    // Erased in the terminal's own colours: the blanks cost nothing.
+    EXPECT_LT(first.size(), 200u) << first.size();
+    grid later = g;
+    later[4][1] = {'r', 0x07};
+    f.present(later, {{3, 43}, true});
+    EXPECT_FALSE(f.screen.cell(5, 2).bold);
+    EXPECT_FALSE(f.screen.cell(5, 2).reverse);
+}
+
+TEST(renderer, no_colour_only_when_set_and_not_empty) {
+    EXPECT_TRUE(terminal::no_colour_for("1"));
+    EXPECT_TRUE(terminal::no_colour_for("yes"));
+    EXPECT_FALSE(terminal::no_colour_for(""));
+    EXPECT_FALSE(terminal::no_colour_for(nullptr));
+}
+
+// The end of the program: a blank screen goes back to the terminal's own
+// colours; a report stays, with the cursor on the line below.
+class program_end : public testing::TestWithParam<render_style> {};
+
+TEST_P(program_end, after_the_quit_the_screen_is_blank_in_the_terminals_colours) {
+    screen_fixture f(GetParam());
+    f.present(pattern(), {{3, 43}, true});
+    f.present(grid{}, {{1, 1}, false});
+    EXPECT_TRUE(f.r.finish_erases());
+    f.screen.feed(f.r.finish_program(false));
+    for (int row = 1; row <= 25; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            const auto cell = f.screen.cell(row, column);
+            ASSERT_TRUE(cell.default_fg && cell.default_bg && cell.text.empty()) << row << ',' << column;
+        }
+    }
+    EXPECT_EQ(f.screen.cursor(), (console::screen_position{1, 1}));
+    EXPECT_TRUE(f.screen.cursor_visible());
+    f.screen.feed("\x1b[20;80HXY");  // autowrap is back
+    EXPECT_EQ(f.screen.text(21, 1), "Y");
+}
+
+TEST_P(program_end, after_a_report_it_stays_and_the_cursor_goes_to_the_next_line) {
+    for (const int report_row : {5, 25}) {
+        screen_fixture f(GetParam());
+        grid g = pattern();
+        for (std::size_t c = 0; c < 80; ++c) g[static_cast<std::size_t>(report_row - 1)][c] = {' ', 0x07};
+        for (std::size_t c = 0; c < 5; ++c) g[static_cast<std::size_t>(report_row - 1)][c].code = static_cast<std::uint8_t>("Error"[c]);
+        f.present(g, {{report_row, 6}, false});
+        EXPECT_FALSE(f.r.finish_erases());
+        f.screen.feed(f.r.finish_program(true));
+        const int below = std::min(report_row + 1, 25);
+        EXPECT_EQ(f.screen.cursor(), (console::screen_position{below, 1}));
+        EXPECT_TRUE(f.screen.cursor_visible());
+        // On the last row the line below is made by a scroll.
+        EXPECT_EQ(f.screen.row_text(below - 1).substr(0, 5), "Error") << "the report stays";
+        EXPECT_EQ(f.screen.scrolled_lines(), report_row == 25 ? 1 : 0);
+        f.screen.feed("A");
+        EXPECT_TRUE(f.screen.cell(below, 1).default_bg);
+    }
+}
+
+TEST_P(program_end, the_size_notice_is_erased) {
+    screen_fixture f(GetParam(), 10, 20);
+    f.present(pattern(), {{3, 3}, true});
+    EXPECT_NE(f.screen.row_text(1), "");
+    for (const std::string& bytes : {f.r.finish(), f.r.finish_program(false), f.r.finish_program(true)}) {
+        f.screen.feed("\x1b[?25l\x1b[?7l");
+        f.screen.feed(bytes);
+        for (int row = 1; row <= 10; ++row) EXPECT_EQ(f.screen.row_text(row), "") << row;
+        EXPECT_EQ(f.screen.cursor(), (console::screen_position{1, 1}));
+        EXPECT_TRUE(f.screen.cursor_visible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(styles, program_end,
+                         testing::Values(render_style{}, bce, render_style{glyph_set::unicode, colour_depth::sixteen, false, true}));
+
+TEST(renderer, notice_shows_the_size_on_a_narrow_terminal_and_again_on_a_resize) {
+    screen_fixture f({}, 10, 20);
+    f.present(pattern());
+    EXPECT_NE(f.screen.row_text(1).find("20x10"), std::string::npos) << f.screen.row_text(1);
+    f.r.resize({8, 12});
+    f.screen.resize(8, 12);
+    f.present(pattern());
+    EXPECT_EQ(f.screen.row_text(1), "Needs 80x24");
+    EXPECT_EQ(f.screen.row_text(2), "(has 12x8)");
+    EXPECT_EQ(f.screen.scrolled_lines(), 0);
 }
 
 }  // namespace
