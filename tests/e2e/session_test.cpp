@@ -263,6 +263,105 @@ TEST_F(player, ctrl_c_is_an_ordinary_character_of_the_entry) {
     EXPECT_EQ(text(screen(), 5, 15, 20), "  5.00");
 }
 
+// What an earlier program left switched on reaches this one as reports.
+TEST_F(player, takes_a_bracketed_paste_as_typed_keys) {
+    session.send("\x1b[200~2.7\x1b[201~\r");
+    session.settle(150ms);
+    EXPECT_EQ(text(screen(), 5, 15, 20), "  2.70");
+    EXPECT_EQ(red_cells(screen()), std::vector<int>{2});
+    EXPECT_EQ(screen().cursor(), (console::screen_position{3, 43}));
+}
+
+TEST_F(player, focus_and_mouse_reports_leave_the_line_unchanged) {
+    session.send("2.");
+    session.settle();
+    // Focus out and in; X10, SGR and urxvt mouse reports; a device attributes answer.
+    session.send("\x1b[O\x1b[I\x1b[M #!\x1b[<0;12;5M\x1b[<0;12;5m\x1b[32;12;5M\x1b[?62;22c");
+    session.settle(150ms);
+    EXPECT_EQ(text(screen(), 3, 43, 50), "2.      ");
+    EXPECT_EQ(screen().cursor(), (console::screen_position{3, 45}));
+    enter("7");
+    EXPECT_EQ(text(screen(), 5, 15, 20), "  2.70");
+}
+
+// Every cell the same in text, colours and video attributes, and the cursor.
+void expect_same_screen(const vterm_screen& a, const vterm_screen& b) {
+    for (int row = 1; row <= a.rows(); ++row) {
+        for (int column = 1; column <= a.columns(); ++column) {
+            const auto x = a.cell(row, column);
+            const auto y = b.cell(row, column);
+            const auto where = testing::Message() << "row " << row << " column " << column;
+            ASSERT_EQ(x.text.empty() ? " " : x.text, y.text.empty() ? " " : y.text) << where;
+            ASSERT_TRUE(x.fg == y.fg && x.bg == y.bg && x.default_fg == y.default_fg && x.default_bg == y.default_bg &&
+                        x.blink == y.blink && x.bold == y.bold && x.reverse == y.reverse)
+                << where;
+        }
+    }
+    EXPECT_EQ(a.cursor(), b.cursor());
+    EXPECT_EQ(a.cursor_visible(), b.cursor_visible());
+}
+
+TEST_F(player, a_paste_of_1000_entries_ends_on_the_screen_of_the_last_with_few_bytes) {
+    // The same entries typed one at a time: each accepted entry sets every
+    // shown result, so the last screen is that of the last entry, 2.7.
+    pty_session typed(PARTIALSHIFT_EXE, {}, {.rows = 25, .columns = 80, .environment = {"LC_ALL", "LC_CTYPE", "LANG=C.UTF-8", "TERM=xterm-256color", "NO_COLOR"}});
+    ASSERT_TRUE(typed.wait_for_text("Calculate:"));
+    typed.send("31.99\r");
+    typed.settle(150ms);
+    const std::size_t one_entry = typed.output().size();
+    typed.send("40\r2.7\r");
+    typed.settle(150ms);
+
+    std::string paste;
+    for (int i = 0; i < 999; ++i) paste += std::to_string(1 + i % 31) + "." + std::to_string(i % 97) + (i % 5 == 0 ? "9\x7f" : "") + "\r";
+    paste += "2.7\r";
+    const std::size_t before = session.output().size();
+    session.send(paste);
+    ASSERT_TRUE(session.wait_for([](const vterm_screen& v) { return text(v, 5, 15, 20) == "  2.70"; }, 20s));
+    session.settle(300ms);
+    expect_same_screen(screen(), typed.screen());
+    // Drawn once it has caught up: far less than a screen for every entry.
+    EXPECT_LT(session.output().size() - before, 50 * one_entry) << "bytes for 1000 entries";
+    enter("");
+}
+
+TEST(small_terminal, shows_the_size_it_needs_and_has_and_is_gone_after_the_quit) {
+    pty_session s(PARTIALSHIFT_EXE, {}, {.rows = 10, .columns = 20, .environment = {"LC_ALL", "LC_CTYPE", "LANG=C.UTF-8", "TERM=xterm-256color"}});
+    ASSERT_TRUE(s.wait_for([](const vterm_screen& v) { return v.contains("80x24") && v.contains("20x10"); }))
+        << s.screen().row_text(1);
+    s.send("\r");
+    const auto end = s.wait_exit();
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(*end, test_support::exited_with(0)) << test_support::describe(*end);
+    for (int row = 1; row <= 10; ++row) EXPECT_EQ(s.screen().row_text(row), "") << row;
+    EXPECT_EQ(s.screen().cursor(), (console::screen_position{1, 1}));
+    EXPECT_TRUE(s.screen().cursor_visible());
+}
+
+// NO_COLOR: the terminal's own colours, with video attributes where the
+// screen has colour, so the highlighted harmonic still stands out.
+TEST(without_colour, marks_the_title_and_panel_in_reverse_and_the_red_cells_in_bold_reverse) {
+    pty_session s(PARTIALSHIFT_EXE, {}, {.rows = 25, .columns = 80, .environment = {"LC_ALL", "LC_CTYPE", "LANG=C.UTF-8", "TERM=xterm-256color", "NO_COLOR=1"}});
+    ASSERT_TRUE(s.wait_for_text("Calculate:"));
+    s.send("2.7\r");
+    s.settle(150ms);
+    const vterm_screen& v = s.screen();
+    EXPECT_EQ(text(v, 5, 15, 20), "  2.70");
+    const auto look = [&](int row, int column) {
+        const auto c = v.cell(row, column);
+        EXPECT_TRUE(c.default_fg && c.default_bg) << row << ',' << column;
+        return std::string(c.reverse ? "reverse" : "plain") + (c.bold ? " bold" : "");
+    };
+    for (int c = 21; c <= 57; ++c) EXPECT_EQ(look(1, c), "reverse") << c;
+    EXPECT_EQ(look(1, 20), "plain");
+    for (int c = 2; c <= 21; ++c) EXPECT_EQ(look(5, c), "reverse bold") << c;
+    for (int c = 23; c <= 42; ++c) EXPECT_EQ(look(5, c), "reverse") << c;
+    EXPECT_EQ(look(5, 22), "plain");
+    EXPECT_EQ(look(value_row(2), value_column(2)), "reverse bold");
+    EXPECT_EQ(look(value_row(3), value_column(3)), "plain");
+    EXPECT_EQ(look(3, 45), "plain");
+}
+
 // Running the program as a command, with its output captured.
 struct command_result {
     int status;
