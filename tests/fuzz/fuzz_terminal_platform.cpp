@@ -2,8 +2,9 @@
 // descriptor in arbitrary reads, with quiet times, they must come out of
 // read_key() as exactly the keys that the key decoder alone gives for the same
 // bytes, in order; and each screen shown of the keys so far must reach the
-// output descriptor as bytes that make a real terminal emulator (libvterm)
-// show that screen: every glyph in its colours, and the cursor.
+// output descriptor, by the time the platform next reads a key, as bytes that
+// make a real terminal emulator (libvterm) show that screen: every glyph in
+// its colours, and the cursor.
 //
 // Input: byte 0 chooses the glyph set (and with it the input encoding) and
 // the colour depth; then events, each a control byte: low two bits 0 or 1
@@ -150,11 +151,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     test_support::vterm_screen term(terminal::smallest_size.rows, terminal::smallest_size.columns);
     term.feed(terminal::renderer(style, terminal::smallest_size).start());
 
+    // A screen shown goes out before the platform next waits for a key: it
+    // is checked once read_key() has been asked.
+    struct shown_screen {
+        console::grid cells;
+        console::cursor_view cursor;
+    };
+    std::optional<shown_screen> unchecked;
     std::vector<console::key> keys;
     const auto read_keys = [&] {
         while (const auto want = reference.next()) {
             if (platform.read_key() != *want) fail("a key other than the decoder's");
             keys.push_back(*want);
+            if (unchecked) {
+                term.feed(output.take());
+                check(term, unchecked->cells, unchecked->cursor, style.glyphs);
+                unchecked.reset();
+            }
         }
     };
 
@@ -168,8 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 console::cursor_view cursor;
                 const console::grid g = screen_of(keys, cursor);
                 platform.show(g, cursor);
-                term.feed(output.take());
-                check(term, g, cursor, style.glyphs);
+                unchecked = shown_screen{g, cursor};
                 break;
             }
             case 3: {
@@ -193,6 +205,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 read_keys();
             }
         }
+    }
+    // A last screen still unchecked: one more key, where it cannot join a
+    // sequence, sends it.
+    if (unchecked && !reference.waiting()) {
+        input.put("a");
+        reference.feed("a");
+        read_keys();
     }
     return 0;
 }

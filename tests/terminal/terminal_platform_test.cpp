@@ -12,6 +12,7 @@
 #include <chrono>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "support/pty_session.hpp"
 
@@ -178,7 +179,9 @@ TEST(terminal_platform, lone_escape_delivered_after_a_short_wait) {
 TEST(terminal_platform, rest_of_a_sequence_that_came_while_busy_completes_it) {
     auto s = start_driver();
     s->send("w\x1b");  // read together: the Esc waits while the program is busy
-    ASSERT_TRUE(s->wait_for_text("TYPED w")) << s->screen().row_text(3);
+    // The screen of the w goes out only when the program reads again, so the
+    // rest comes a while into the 300 ms it is busy, not on sight of it.
+    std::this_thread::sleep_for(100ms);
     s->send("[A");
     EXPECT_TRUE(s->wait_for_text("TYPED w<0,72>")) << s->screen().row_text(3);
 }
