@@ -253,6 +253,16 @@ TEST_F(player, absorbs_16_megabytes_of_one_unfinished_control_sequence_and_then_
     EXPECT_EQ(screen().row_text(8), "        1    1.35        17   22.95        33   44.55        49   66.15");
     EXPECT_EQ(red_cells(screen()), std::vector<int>{2});
     EXPECT_EQ(screen().cursor(), (console::screen_position{3, 43}));
+    // A figure for the log, from wait4: linear is a fraction of a second
+    // here, where a decoder that rescanned what it kept took half a minute.
+    session.send("\r");
+    ASSERT_TRUE(session.wait_exit().has_value());
+    const rusage& used = session.usage();
+    const auto cpu = std::chrono::seconds(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
+                     std::chrono::microseconds(used.ru_utime.tv_usec + used.ru_stime.tv_usec);
+    std::cout << "the whole run with 16 MB of one unfinished sequence: "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(cpu).count() << " ms of processor time, "
+              << used.ru_maxrss << " KiB at most\n";
 }
 
 TEST_F(player, ctrl_c_is_an_ordinary_character_of_the_entry) {
