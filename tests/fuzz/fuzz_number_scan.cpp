@@ -4,9 +4,9 @@
 // that is cheap: every "&" form, the zero and saturated cases, and decimals
 // whose scaling power of ten is exact (then one rounding of M x 10^k, M the
 // first 18 significant digits, is the correctly rounded value of M x 10^k,
-// which strtold gives too). read_numeric_item must walk
-// a line item by item without passing its end.
-#include <cmath>
+// which MPFR gives too, on every host). read_numeric_item must walk a line
+// item by item without passing its end.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +19,7 @@
 #include "console/float_error.hpp"
 #include "console/input_line.hpp"
 #include "console/number_scan.hpp"
+#include "support/extended_reference.hpp"
 
 namespace {
 
@@ -33,14 +34,7 @@ namespace {
     std::abort();
 }
 
-// The extended value as the x87 long double of this machine holds it.
-long double as_long_double(const console::extended& x) {
-    const int exponent = x.biased_exponent() == 0 ? 1 - console::extended::exponent_bias
-                                                  : x.biased_exponent() - console::extended::exponent_bias;
-    const long double magnitude =
-        std::ldexp(static_cast<long double>(x.significand()), exponent - 63);
-    return x.negative() ? -magnitude : magnitude;
-}
+using console::extended;
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -130,29 +124,29 @@ based_reading read_based(std::string_view t) {
 }
 
 // The value of a decimal reading when it is cheap to know for certain.
-std::optional<long double> expected_decimal(const decimal_reading& r) {
-    if (!r.has_digits) return r.negative ? -0.0L : 0.0L;
+std::optional<extended> expected_decimal(const decimal_reading& r) {
+    const extended zero = extended::from_parts(r.negative, 0, 0);
+    if (!r.has_digits) return zero;
     const auto first = r.mantissa_digits.find_first_not_of('0');
-    if (first == std::string::npos) return r.negative ? -0.0L : 0.0L;
+    if (first == std::string::npos) return zero;
     const std::string significant = r.mantissa_digits.substr(first);
     const long n = static_cast<long>(significant.size());
     const long point_place = static_cast<long>(r.digits_before_point) - static_cast<long>(first);
     const long e = point_place + r.exponent;
-    const long double saturated = std::ldexp(1.0L, 127);
-    if (e >= 4933) return r.negative ? -saturated : saturated;
-    if (e <= -4933) return r.negative ? -0.0L : 0.0L;
+    constexpr auto saturated_exponent = static_cast<std::uint16_t>(extended::exponent_bias + 127);  // 2^127
+    if (e >= 4933) return extended::from_parts(r.negative, saturated_exponent, std::uint64_t{1} << 63);
+    if (e <= -4933) return zero;
     // Digits after the eighteenth are dropped, not rounded.
     const long kept = std::min(n, 18L);
     const long k = e - kept;
     if (k > 27 || k < -27) return std::nullopt;
     const std::string canonical =
         (r.negative ? "-" : "") + significant.substr(0, static_cast<std::size_t>(kept)) + "e" + std::to_string(k);
-    return std::strtold(canonical.c_str(), nullptr);
+    return test_support::reference_decimal(canonical);
 }
 
-bool same_value(long double a, long double b) {
-    return a == b && std::signbit(a) == std::signbit(b);
-}
+// Equal, zeros of the same sign only.
+bool same_value(const extended& a, const extended& b) { return a == b && a.negative() == b.negative(); }
 
 void check_scan(std::string_view text) {
     console::pending_float_error faults;
@@ -161,12 +155,12 @@ void check_scan(std::string_view text) {
     if (faults.peek() != 0 && faults.peek() != console::error_number::overflow) {
         fail("a fault other than overflow", text);
     }
-    const long double got = as_long_double(scanned.value);
+    const extended& got = scanned.value;
 
     if (!text.empty() && text[0] == '&') {
         const auto expected = read_based(text);
         if (scanned.consumed != expected.consumed) fail("\"&\" form: wrong length", text);
-        if (!same_value(got, static_cast<long double>(expected.value))) {
+        if (!same_value(got, extended::from_int(expected.value))) {
             fail("\"&\" form: wrong value", text);
         }
         if (faults.peek() != 0) fail("\"&\" form: a fault", text);
@@ -210,7 +204,7 @@ void check_items(std::string_view text) {
             while (end < line.length && blank(line.text[end])) ++end;
         }
         if (line.read_position != end) fail("item does not end behind its blanks and comma", text);
-        if (faults.peek() == 0 && !same_value(as_long_double(item), as_long_double(alone.value))) {
+        if (faults.peek() == 0 && !same_value(item, alone.value)) {
             fail("item differs from the number at its start", text);
         }
         if (line.read_position == before) break;

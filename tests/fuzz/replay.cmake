@@ -6,6 +6,10 @@ foreach(name IN LISTS partialshift_fuzz_targets)
   if(NOT PARTIALSHIFT_TERMINAL_TESTS AND test_support IN_LIST partialshift_fuzz_library_${name})
     continue()  # reads the terminal through the emulator
   endif()
+  if(NOT PARTIALSHIFT_MPFR_TESTS AND extended_reference IN_LIST partialshift_fuzz_library_${name})
+    message(STATUS "No MPFR for the target: fuzz_replay_${name} is left to the native build")
+    continue()
+  endif()
   add_executable(fuzz_replay_${name}
     ${CMAKE_CURRENT_LIST_DIR}/fuzz_${name}.cpp
     ${CMAKE_CURRENT_LIST_DIR}/replay_main.cpp)

@@ -1,10 +1,12 @@
 # The fuzz targets: fuzz_<name>.cpp defines LLVMFuzzerTestOneInput for each.
 # partialshift_fuzz_library_<name> lists the libraries it links: the one it
-# exercises, and the test harness (tests/support) when it reads the terminal
-# through the emulator. Shared by the libFuzzer build and the replay.
+# exercises, the test harness (tests/support) when it reads the terminal
+# through the emulator, and extended_reference (tests/support, MPFR) when it
+# checks numbers against IEEE extended arithmetic. Shared by the libFuzzer
+# build and the replay.
 set(partialshift_fuzz_targets extended number_scan field_format key_decoder renderer screen terminal_platform)
-set(partialshift_fuzz_library_extended console_core)
-set(partialshift_fuzz_library_number_scan console_core)
+set(partialshift_fuzz_library_extended console_core extended_reference)
+set(partialshift_fuzz_library_number_scan console_core extended_reference)
 set(partialshift_fuzz_library_field_format console_core)
 set(partialshift_fuzz_library_key_decoder terminal)
 set(partialshift_fuzz_library_renderer terminal test_support)
