@@ -115,7 +115,10 @@
     status: null,     // the exit status once the program has ended
     onShow: null,     // called after each screen, for the benchmark and tests
 
+    waits: 0,         // how often the program has waited for input
+
     input() {
+      ++page.waits;
       return new Promise((resolve) => {
         if (page.hasInput()) resolve();
         else wake = resolve;
@@ -167,10 +170,12 @@
     // For the tests: the cells as the player sees them.
     cellAt(row, column) {
       const cell = cells[(row - 1) * columns + column - 1];
-      return {text: cell.textContent, color: getComputedStyle(cell).color,
-              background: getComputedStyle(cell).backgroundColor};
+      const style = getComputedStyle(cell);
+      return {text: cell.textContent, color: style.color, background: style.backgroundColor};
     },
     cursorAt() { return cursor.hidden ? null : cursorAt; },
+    // True when the program has taken every key and waits for more, or has ended.
+    idle() { return queue.length === 0 && newSize === null && (wake !== null || page.status !== null); },
   };
   Module.page = page;
   window.partialshift = page;
