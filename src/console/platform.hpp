@@ -3,6 +3,8 @@
 // of the process. Production uses the terminal; tests use an in-memory fake.
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <string>
 
 #include "console/grid.hpp"
 
@@ -51,6 +53,13 @@ public:
         end(status);
         std::abort();  // end() never returns
     }
+};
+
+// A platform taken over on standard input and output, or why there is none.
+using platform_pointer = std::unique_ptr<platform>;
+struct opened_platform {
+    platform_pointer platform;  // null when not possible
+    std::string reason;         // one line, without newline
 };
 
 }  // namespace console

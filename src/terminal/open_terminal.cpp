@@ -13,7 +13,7 @@
 
 namespace terminal {
 
-opened_terminal open_terminal() {
+console::opened_platform open_terminal() {
     if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
         return {nullptr, "standard input and output must be a terminal"};
     }

@@ -256,10 +256,13 @@ const fault_case fault_cases[] = {
      [](const volatile double& zero) { return quotient(zero + infinity, zero + infinity); }, 11},
     {"overflow_in_a_division", console::float_step::division,
      [](const volatile double& zero) { return quotient(zero + largest, 0.5); }, 6},
-    {"square_root_of_minus_one", console::float_step::arithmetic,
+    // Not a library square root of -1: mingw-w64's returns its NaN without
+    // raising the flag. The step decides the number, not the operation: zero
+    // by zero inside a step that is no division is error 5.
+    {"zero_by_zero_in_an_arithmetic_step", console::float_step::arithmetic,
      [](const volatile double& zero) {
-         const double minus_one = zero - 1.0;
-         return values{.result = std::sqrt(minus_one), .operand = minus_one};
+         const double x = zero;
+         return values{.result = x / x, .operand = x, .second_operand = x};
      },
      5},
     {"logarithm_of_minus_one", console::float_step::arithmetic,

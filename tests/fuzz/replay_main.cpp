@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     std::size_t replayed = 0;
     for (int i = 1; i < argc; ++i) {
         for (const auto& file : inputs_in(argv[i])) {
-            std::printf("%s\n", file.c_str());
+            std::printf("%s\n", file.string().c_str());
             std::fflush(stdout);  // names the input if it brings the process down
             const auto bytes = contents_of(file);
             LLVMFuzzerTestOneInput(bytes.data(), bytes.size());

@@ -1,0 +1,11 @@
+# Tests of what the Windows build has of its own, run under wine.
+
+# The console platform on wine's console, which needs a terminal: in_console
+# gives it a pseudo-terminal. The calculator draws into a private screen
+# buffer, read back cell for cell.
+add_executable(console_platform_tests windows/console_platform_test.cpp)
+target_link_libraries(console_platform_tests PRIVATE test_support calculator windows GTest::gtest_main
+  partialshift_warnings)
+add_test(NAME windows_console_platform
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/in_console wine $<TARGET_FILE:console_platform_tests>)
+set_tests_properties(windows_console_platform PROPERTIES TIMEOUT 120)
