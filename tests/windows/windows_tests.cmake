@@ -9,3 +9,8 @@ target_link_libraries(console_platform_tests PRIVATE test_support calculator win
 add_test(NAME windows_console_platform
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/in_console wine $<TARGET_FILE:console_platform_tests>)
 set_tests_properties(windows_console_platform PROPERTIES TIMEOUT 120)
+
+# The program itself under wine in a Unix terminal (tmux), and without a console.
+add_test(NAME windows_program_in_a_terminal
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/program_in_a_terminal $<TARGET_FILE:partialshift>)
+set_tests_properties(windows_program_in_a_terminal PROPERTIES TIMEOUT 120)
