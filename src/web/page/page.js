@@ -43,9 +43,10 @@
     }
   }
 
-  function give(text) {
+  // `when`: the time the browser took the key, on the clock of performance.now().
+  function give(text, when = performance.now()) {
     if (page.status !== null || text === '') return;
-    page.given = performance.now();
+    page.given = when;
     queue.push(encoder.encode(text));
     wakeUp();
   }
@@ -92,7 +93,7 @@
     const bytes = partialshiftKeys.keyBytes(e);
     if (bytes === null) return;
     e.preventDefault();
-    give(bytes);
+    give(bytes, e.timeStamp);
   });
   document.addEventListener('paste', (e) => {
     e.preventDefault();
@@ -111,7 +112,7 @@
     shows: 0,
     firstShow: null,  // milliseconds from the page's start to its first screen
     lastShow: null,
-    given: null,      // when the last key or paste was given
+    given: null,      // when the browser took the last key or paste
     status: null,     // the exit status once the program has ended
     onShow: null,     // called after each screen, for the benchmark and tests
 

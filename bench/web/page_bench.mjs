@@ -1,0 +1,80 @@
+// The web page in headless Chromium (Debian's, through playwright-core): how
+// long from the page's start to its first screen, from a key to the screen it
+// changes, what an idle page costs, and how large the page is. Figures only;
+// nothing is asserted.
+//
+//   node bench/web/page_bench.mjs [page folder]     (default build/web/page)
+import { readFileSync, readdirSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
+import { pathToFileURL } from 'node:url';
+import { launch, pageSession } from '../../tests/web/page_session.mjs';
+
+const folder = process.argv[2] ?? new URL('../../build/web/page', import.meta.url).pathname;
+const singleFile = pathToFileURL(`${folder}/partialshift.html`).href;
+const loads = 20;
+const keys = 200;
+
+function quantile(sorted, q) {
+  return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+}
+function summary(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return `median ${quantile(sorted, 0.5).toFixed(2)} ms, p99 ${quantile(sorted, 0.99).toFixed(2)} ms ` +
+         `(min ${sorted[0].toFixed(2)}, max ${sorted[sorted.length - 1].toFixed(2)}; ${sorted.length} samples)`;
+}
+function kilobytes(bytes) { return `${(bytes / 1000).toFixed(1)} kB`; }
+function sizes(files) {
+  let raw = 0;
+  let gzipped = 0;
+  for (const file of files) {
+    const bytes = readFileSync(file);
+    raw += bytes.length;
+    gzipped += gzipSync(bytes, { level: 9 }).length;
+  }
+  return `${kilobytes(raw)} raw, ${kilobytes(gzipped)} gzipped`;
+}
+
+const browser = await launch();
+try {
+  // From the navigation's start to the first screen drawn, each load in a new
+  // page (the browser itself already running).
+  const firstScreens = [];
+  for (let i = 0; i < loads; ++i) {
+    const s = await pageSession.open(browser, singleFile);
+    firstScreens.push(await s.page.evaluate(() => window.partialshift.firstShow));
+    await s.close();
+  }
+  console.log(`page load to first screen (single file from file://): ${summary(firstScreens)}`);
+
+  // A key as the browser takes it (its event time) to the page's cells
+  // changed: digits and Backspace by turns, so every key changes the screen.
+  const s = await pageSession.open(browser, singleFile);
+  const latencies = [];
+  for (let i = 0; i < keys; ++i) {
+    const shows = await s.page.evaluate(() => window.partialshift.shows);
+    await s.page.keyboard.press(i % 2 === 0 ? '5' : 'Backspace');
+    await s.page.waitForFunction((n) => window.partialshift.shows > n, shows);
+    latencies.push(await s.page.evaluate(() => window.partialshift.lastShow - window.partialshift.given));
+  }
+  console.log(`keydown to screen updated: ${summary(latencies)}`);
+
+  // What the page runs while it waits 5 s for a key, by the browser's counters.
+  const cdp = await s.page.context().newCDPSession(s.page);
+  await cdp.send('Performance.enable');
+  const metrics = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics
+    .map((m) => [m.name, m.value]));
+  const before = await metrics();
+  const waitsBefore = await s.page.evaluate(() => window.partialshift.waits);
+  await s.page.waitForTimeout(5000);
+  const idle = await metrics();
+  const waits = (await s.page.evaluate(() => window.partialshift.waits)) - waitsBefore;
+  console.log(`idle 5 s at the prompt: script ${((idle.ScriptDuration - before.ScriptDuration) * 1000).toFixed(1)} ms, ` +
+              `all tasks ${((idle.TaskDuration - before.TaskDuration) * 1000).toFixed(1)} ms, ${waits} wake-ups`);
+  await s.close();
+} finally {
+  await browser.close();
+}
+
+const split = readdirSync(`${folder}/serve`).map((name) => `${folder}/serve/${name}`);
+console.log(`page size, single file: ${sizes([`${folder}/partialshift.html`])}`);
+console.log(`page size, split (.html + .js + .wasm): ${sizes(split)}`);
