@@ -16,15 +16,13 @@ constexpr std::uint8_t red_background = 4;
 
 constexpr std::string_view hide = "\x1b[?25l";
 constexpr std::string_view show = "\x1b[?25h";
-constexpr std::string_view reset_attributes = "\x1b[0m";
+constexpr std::string_view reset_attributes = "\x1b[m";
 constexpr std::string_view clear_all = "\x1b[2J";
 constexpr std::string_view home = "\x1b[H";
 constexpr std::string_view autowrap_off = "\x1b[?7l";
 constexpr std::string_view autowrap_on = "\x1b[?7h";
 // Erases the 80 cells of a row from the cursor on, in the background colour.
 constexpr std::string_view erase_row = "\x1b[80X";
-// Further left than this, backspaces cost more than an address.
-constexpr int most_backspaces = 4;
 
 using pen = renderer::pen;
 
@@ -46,6 +44,43 @@ void append_position(std::string& out, int row, int column) {
         append_number(out, column);
     }
     out += 'H';
+}
+
+// ESC [ n letter, the count left out when it is 1.
+std::string counted(int n, char letter) {
+    std::string out = "\x1b[";
+    if (n != 1) append_number(out, n);
+    out += letter;
+    return out;
+}
+
+const std::string& shortest(const std::string& a, const std::string& b) { return b.size() < a.size() ? b : a; }
+
+// From one row to another in the same column: line feeds (the terminal is
+// in raw mode, so a line feed goes straight down), a relative move or the row.
+std::string row_motion(int from, int to) {
+    if (from == to) return {};
+    const std::string row = counted(to, 'd');
+    if (to < from) return shortest(counted(from - to, 'A'), row);
+    return shortest(shortest(std::string(static_cast<std::size_t>(to - from), '\n'), counted(to - from, 'B')), row);
+}
+
+// From one column to another in the same row: carriage return, backspaces,
+// a relative move, the column, or a carriage return and a move right.
+std::string column_motion(int from, int to) {
+    if (from == to) return {};
+    if (to == 1) return "\r";
+    std::string best = shortest(counted(to, 'G'), "\r" + counted(to - 1, 'C'));
+    if (to > from) return shortest(counted(to - from, 'C'), best);
+    best = shortest(counted(from - to, 'D'), best);
+    return shortest(std::string(static_cast<std::size_t>(from - to), '\b'), best);
+}
+
+// The shortest bytes that take the cursor from a known place to another.
+std::string motion(console::screen_position from, console::screen_position to) {
+    std::string address;
+    append_position(address, to.row, to.column);
+    return shortest(address, row_motion(from.row, to.row) + column_motion(from.column, to.column));
 }
 
 void append_colour(std::string& out, colour_depth depth, bool foreground, int colour) {
@@ -156,29 +191,28 @@ bool renderer::same_look(const console::cell& a, const console::cell& b) const {
 void renderer::move_to(std::string& out, int row, int column, bool& jumped) {
     const console::screen_position target{row, column};
     if (at_ == target) return;
-    if (at_ && at_->row == row && column < at_->column && at_->column - column <= most_backspaces) {
-        out.append(static_cast<std::size_t>(at_->column - column), '\b');
-    } else if (at_ && at_->row == row && column == 1) {
-        out += '\r';
+    // Along the row it writes the cursor need not be hidden; to another, it does.
+    if (!at_ || at_->row != row) jumped = true;
+    if (at_) {
+        out += motion(*at_, target);
     } else {
         append_position(out, row, column);
-        jumped = true;
     }
     at_ = target;
 }
 
 bool renderer::bridge_gap(std::string& out, int row, int column) {
     if (!at_ || !pen_ || at_->row != row || at_->column >= column) return false;
-    // Rewriting a few unchanged cells in the pen in force is shorter than
-    // addressing the cursor past them.
-    constexpr std::size_t cheapest_move = 6;  // ESC [ r ; c H
+    // Rewriting a few unchanged cells in the pen in force can be shorter
+    // than moving the cursor past them.
+    const std::size_t move = motion(*at_, {row, column}).size();
     std::string gap;
     const auto& cells = shown_[static_cast<std::size_t>(row - 1)];
     for (int c = at_->column; c < column; ++c) {
         const console::cell& unchanged = cells[static_cast<std::size_t>(c - 1)];
         if (pen_of(unchanged.attribute) != *pen_) return false;
         gap += display::glyph_text(unchanged.code, style_.glyphs);
-        if (gap.size() >= cheapest_move) return false;
+        if (gap.size() >= move) return false;
     }
     out += gap;
     at_ = console::screen_position{row, column};

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "support/vterm_screen.hpp"
 
@@ -58,7 +59,26 @@ int sequences_ending(const std::string& bytes, char final) {
     return n;
 }
 
-int cursor_moves(const std::string& bytes) { return sequences_ending(bytes, 'H'); }
+// Moves of the cursor: each run of motions in a row (an address, a row or a
+// column, a relative move, carriage return, line feed, backspace) is one.
+int cursor_moves(const std::string& bytes) {
+    int n = 0;
+    bool moving = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        std::size_t next = i + 1;
+        bool motion = bytes[i] == '\r' || bytes[i] == '\n' || bytes[i] == '\b';
+        if (bytes[i] == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+            next = i + 2;
+            while (next < bytes.size() && ((bytes[next] >= '0' && bytes[next] <= '9') || bytes[next] == ';')) ++next;
+            motion = next < bytes.size() && std::string_view("HGdABCD").find(bytes[next]) != std::string_view::npos;
+            ++next;
+        }
+        if (motion && !moving) ++n;
+        moving = motion;
+        i = next;
+    }
+    return n;
+}
 int attribute_changes(const std::string& bytes) { return sequences_ending(bytes, 'm'); }
 
 struct screen_fixture {

@@ -43,7 +43,7 @@ bool shows_driver(const test_support::vterm_screen& v) { return v.contains("STAR
 void expect_given_back(const pty_session& s) {
     EXPECT_TRUE(test_support::same_settings(s.settings(), s.initial_settings()));
     EXPECT_TRUE(s.screen().cursor_visible());
-    EXPECT_TRUE(s.output().ends_with("\x1b[0m\x1b[?7h\x1b[5;10H\x1b[?25h")) << s.output().substr(s.output().size() - 40);
+    EXPECT_TRUE(s.output().ends_with("\x1b[m\x1b[?7h\x1b[5;10H\x1b[?25h")) << s.output().substr(s.output().size() - 40);
 }
 
 struct end_case {
