@@ -3,9 +3,12 @@
 // the quit by an empty entry) and reports for every step what the program
 // wrote next to the least it could have written, read through libvterm.
 //
-// Two runs of the same session: a plain one for the bytes, the timings, the
-// peak memory and the CPU used while idling at the prompt, and one under strace
-// for the number of write calls. Nothing is asserted; the figures are printed.
+// The session runs on two terminals alike but for terminfo's bce (erases in
+// the background colour), each with its own least, and beside it a small
+// ncurses program (session/ncurses_peer.cpp) draws the same screens on the
+// same two terminals. A plain run gives the bytes, the timings, the peak
+// memory and the CPU used while idling at the prompt, and one under strace
+// the number of write calls. Nothing is asserted; the figures are printed.
 //
 //   session_bench [--exe PATH] [--no-strace] [--quiet-ms N]
 //   session_bench --drive-only [--exe PATH] [--quiet-ms N] [--wrap CMD... --]
@@ -18,10 +21,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "session/screen_file.hpp"
+#include "session/terminfo_variant.hpp"
 #include "session/update_cost.hpp"
 #include "session/write_trace.hpp"
 #include "support/process_stats.hpp"
@@ -74,7 +81,9 @@ std::vector<step> session() {
 struct step_result {
     std::size_t bytes = 0;
     double settle_ms = 0;  // from the keys to the last byte of the answer
-    bench::update_cost bound;
+    bench::update_cost bound;          // the least, erasing in the background colour
+    bench::update_cost bound_default;  // the least, erasing in the terminal's own colours
+    screen_snapshot after;
     std::size_t touched = 0;
     bool cleared = false;  // the answer erased the whole screen
     bool screen_ok = true;
@@ -98,6 +107,7 @@ struct run_result {
 
 struct options {
     std::string exe = PARTIALSHIFT_EXE;
+    std::string peer = NCURSES_PEER;
     bool strace = true;
     bool drive_only = false;
     int quiet_ms = 250;
@@ -116,23 +126,35 @@ bool prompt_shown(const screen_snapshot& s) {
     return s.text(3, 31, 12) == " Calculate: " && s.cursor == console::screen_position{3, 43};
 }
 
+// What runs on the terminal: the program (under a wrapper or strace), or the
+// ncurses peer, and the terminal's terminfo entries.
+struct runner {
+    std::vector<std::string> argv;
+    std::string terminfo;  // a directory; "" for the system's
+};
+
+runner program_runner(const options& o, bool traced, const std::string& trace_file, const std::string& terminfo) {
+    runner r;
+    if (traced) {
+        r.argv = {"strace", "-f", "-ttt", "-y", "-s", "0", "-e", "trace=write,writev", "-o", trace_file};
+    } else {
+        r.argv = o.wrapper;
+    }
+    r.argv.push_back(o.exe);
+    r.terminfo = terminfo;
+    return r;
+}
+
 class driver {
 public:
-    driver(const options& o, bool traced, const std::string& trace_file) : options_(o) {
-        std::vector<std::string> argv;
-        if (traced) {
-            argv = {"strace", "-f", "-ttt", "-y", "-s", "0", "-e", "trace=write,writev", "-o", trace_file};
-        } else {
-            argv = o.wrapper;
-        }
-        argv.push_back(o.exe);
-        const std::string program = argv.front();
-        argv.erase(argv.begin());
-        child_.emplace(program, argv,
-                       test_support::pty_options{
-                           .rows = rows,
-                           .columns = columns,
-                           .environment = {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL", "LC_CTYPE", "COLORTERM"}});
+    driver(const options& o, runner r) : options_(o) {
+        const std::string program = r.argv.front();
+        r.argv.erase(r.argv.begin());
+        std::vector<std::string> environment{"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL", "LC_CTYPE", "COLORTERM",
+                                             "NO_COLOR"};
+        environment.push_back(r.terminfo.empty() ? "TERMINFO" : "TERMINFO=" + r.terminfo);
+        child_.emplace(program, r.argv,
+                       test_support::pty_options{.rows = rows, .columns = columns, .environment = environment});
     }
 
     pid_t pid() const { return child_->pid(); }
@@ -175,7 +197,15 @@ public:
         });
         r.settle_ms = ms_between(sent, last);
         const screen_snapshot after = screen();
-        r.bound = bench::lower_bound(before, after);
+        r.bound = bench::least_bytes(before, after, bench::erase_colour::background);
+        r.bound_default = bench::least_bytes(before, after, bench::erase_colour::terminal_default);
+        r.after = after;
+        // The modes the program switches are part of what it must send:
+        // autowrap off and the cursor position asked at the start, autowrap
+        // on again at the end.
+        const std::size_t modes = s.kind == step_kind::start ? 9 : s.kind == step_kind::quit ? 5 : 0;
+        r.bound.bytes += modes;
+        r.bound_default.bytes += modes;
         r.touched = child_->screen().take_touched_cells();
         r.cleared = child_->output().find("\x1b[2J", output_before) != std::string::npos;
         if (s.kind == step_kind::accepted) r.screen_ok = after.text(5, 15, 6) == s.shown_value && prompt_shown(after);
@@ -204,12 +234,22 @@ private:
     std::optional<test_support::pty_session> child_;
 };
 
-run_result run_session(const options& o, bool traced, bool measure_idle, const std::string& trace_file = "") {
+// The session's steps as the peer takes them: each further screen on a key.
+std::vector<step> peer_session() {
+    std::vector<step> steps = session();
+    for (step& s : steps) {
+        if (s.kind != step_kind::start) s.keys = "n";
+        if (s.kind == step_kind::accepted) s.kind = step_kind::edit;  // its screen is compared as a whole
+    }
+    return steps;
+}
+
+run_result run_session(const options& o, runner r, bool measure_idle, const std::vector<step>& steps = session()) {
     run_result result;
     const auto start = steady::now();
-    driver d(o, traced, trace_file);
+    driver d(o, std::move(r));
     screen_snapshot before = d.screen();
-    for (const step& s : session()) {
+    for (const step& s : steps) {
         if (s.kind == step_kind::quit && measure_idle) {
             const long cpu0 = test_support::cpu_ticks(d.pid());
             const long wake0 = test_support::voluntary_switches(d.pid());
@@ -220,7 +260,7 @@ run_result run_session(const options& o, bool traced, bool measure_idle, const s
         }
         result.steps.push_back(d.run_step(s, before, result.first_prompt_ms, start));
     }
-    result.end = d.wait_exit(traced || !o.wrapper.empty() ? 120000 : 10000);
+    result.end = d.wait_exit(120000);
     if (result.end) result.max_rss_kib = d.max_rss_kib();
     return result;
 }
@@ -309,6 +349,57 @@ void print_report(const run_result& r, bool traced) {
     }
 }
 
+bool same_screen(const screen_snapshot& a, const screen_snapshot& b) {
+    return a.cells == b.cells && a.cursor_visible == b.cursor_visible && (!a.cursor_visible || a.cursor == b.cursor);
+}
+
+// Each step's bytes on the two terminals, beside the least and beside the
+// ncurses program drawing the same screens; then the targets.
+void print_beside_peers(const run_result& bce, const run_result& no_bce, const run_result& peer,
+                        const run_result& peer_no_bce) {
+    const auto steps = session();
+    std::printf("\nbytes per step, beside the least and a small ncurses program drawing the same screens\n");
+    std::printf("%-28s %23s   %23s\n", "", "terminal with bce", "terminal without bce");
+    std::printf("%-28s %7s %7s %7s   %7s %7s %7s\n", "step", "program", "least", "ncurses", "program", "least",
+                "ncurses");
+    double worst_ratio = 0;
+    std::string worst_step;
+    std::vector<std::string> above_ncurses;
+    std::size_t worst_echo = 0;
+    bool screens_alike = true;
+    for (std::size_t i = 0; i < steps.size() && i < bce.steps.size(); ++i) {
+        const step_result& a = bce.steps[i];
+        const step_result& b = i < no_bce.steps.size() ? no_bce.steps[i] : step_result{};
+        const step_result& p = i < peer.steps.size() ? peer.steps[i] : step_result{};
+        const step_result& q = i < peer_no_bce.steps.size() ? peer_no_bce.steps[i] : step_result{};
+        const bool alike = same_screen(a.after, b.after) && same_screen(a.after, p.after) && same_screen(a.after, q.after);
+        // ncurses' endwin() leaves its cursor on the bottom row.
+        const bool cells_alike = a.after.cells == b.after.cells && a.after.cells == p.after.cells &&
+                                 a.after.cells == q.after.cells;
+        screens_alike = screens_alike && cells_alike;
+        std::printf("%-28s %7zu %7zu %7zu   %7zu %7zu %7zu%s\n", steps[i].label.c_str(), a.bytes, a.bound.bytes,
+                    p.bytes, b.bytes, b.bound_default.bytes, q.bytes,
+                    alike ? "" : cells_alike ? "  (cursor elsewhere)" : "  (SCREENS DIFFER)");
+        for (const auto& [mine, least] : {std::pair{a.bytes, a.bound.bytes}, std::pair{b.bytes, b.bound_default.bytes}}) {
+            const double ratio = least ? static_cast<double>(mine) / static_cast<double>(least) : mine ? 1e9 : 1;
+            if (ratio > worst_ratio) worst_ratio = ratio, worst_step = steps[i].label;
+        }
+        if (a.bytes > p.bytes || b.bytes > q.bytes) above_ncurses.push_back(steps[i].label);
+        if (steps[i].kind == step_kind::echo) worst_echo = std::max({worst_echo, a.bytes, b.bytes});
+    }
+    std::printf("\nleast: the fewest bytes for the change of screen (update_cost.hpp); at the start and the end it\n"
+                "counts too the modes the program switches (autowrap off, the cursor position asked; autowrap on).\n"
+                "The two terminals are xterm-256color without its alternate screen, with and without bce.\n\n");
+    std::printf("the same cells on all four runs:                   %s\n", screens_alike ? "yes" : "NO");
+    std::printf("targets (measured, not enforced):\n");
+    std::printf("  every step at most the ncurses figure            -> %s\n",
+                above_ncurses.empty() ? "yes" : ("above it: " + above_ncurses.front()).c_str());
+    if (above_ncurses.size() > 1) std::printf("                                                      and %zu more\n", above_ncurses.size() - 1);
+    std::printf("  every step at most 1.15 x the least              -> worst %.3f x (%s)\n", worst_ratio, worst_step.c_str());
+    std::printf("  an ASCII echo at most 3 bytes                    -> at most %zu\n", worst_echo);
+    std::printf("  the first screen under 200 bytes with bce        -> %zu\n", bce.steps.empty() ? 0 : bce.steps[0].bytes);
+}
+
 options parse(int argc, char** argv) {
     options o;
     for (int i = 1; i < argc; ++i) {
@@ -336,7 +427,7 @@ options parse(int argc, char** argv) {
 int main(int argc, char** argv) {
     const options o = parse(argc, argv);
     if (o.drive_only) {
-        const run_result r = run_session(o, false, false);
+        const run_result r = run_session(o, program_runner(o, false, "", ""), false);
         bool ok = true;
         for (const auto& s : r.steps) ok = ok && s.screen_ok;
         std::printf("session typed: screens %s, program %s\n", ok ? "as expected" : "NOT as expected",
@@ -346,14 +437,20 @@ int main(int argc, char** argv) {
         return r.end->exited ? r.end->code : 128 + r.end->signal;
     }
 
-    run_result plain = run_session(o, false, true);
+    const std::string with_bce = bench::make_terminfo(bench::bce::with);
+    const std::string without_bce = bench::make_terminfo(bench::bce::without);
+    if (with_bce.empty() || without_bce.empty()) {
+        std::printf("infocmp or tic failed: the system's xterm-256color entry, with its alternate screen, for both\n");
+    }
+
+    run_result plain = run_session(o, program_runner(o, false, "", with_bce), true);
     bool traced = false;
     if (o.strace && access("/usr/bin/strace", X_OK) == 0) {
         char name[] = "/tmp/session_bench_trace_XXXXXX";
         const int fd = mkstemp(name);
         if (fd >= 0) {
             close(fd);
-            const run_result t = run_session(o, true, false, name);
+            const run_result t = run_session(o, program_runner(o, true, name, with_bce), false);
             add_trace(plain, t, bench::terminal_writes(name));
             unlink(name);
             traced = true;
@@ -362,5 +459,20 @@ int main(int argc, char** argv) {
         std::printf("strace not found: write calls not counted\n");
     }
     print_report(plain, traced);
+
+    const run_result no_bce = run_session(o, program_runner(o, false, "", without_bce), false);
+    char screens_file[] = "/tmp/session_bench_screens_XXXXXX";
+    const int fd = mkstemp(screens_file);
+    if (fd >= 0) close(fd);
+    std::vector<screen_snapshot> screens;
+    for (const auto& s : plain.steps) screens.push_back(s.after);
+    bench::write_screens(screens_file, screens);
+    const run_result peer = run_session(o, runner{{o.peer, screens_file}, with_bce}, false, peer_session());
+    const run_result peer_no_bce = run_session(o, runner{{o.peer, screens_file}, without_bce}, false, peer_session());
+    unlink(screens_file);
+    for (const std::string& dir : {with_bce, without_bce}) {
+        if (!dir.empty()) std::filesystem::remove_all(dir);
+    }
+    print_beside_peers(plain, no_bce, peer, peer_no_bce);
     return 0;
 }

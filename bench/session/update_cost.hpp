@@ -1,24 +1,32 @@
 #pragma once
-// The fewest bytes that turn one terminal screen into another, counted in the
-// sequences the renderer writes: the glyphs of the changed cells; one cursor
-// address (ESC [ row ; column H) per run of changed cells that does not start
-// where the cursor stands, unless the unchanged cells before it are cheaper to
-// write again (they must have the pen's colours); one attribute change
-// (ESC [ ... m, only the parts that differ) per change of colour along the way;
-// and at the end the cursor's position and visibility.
+// The fewest bytes that turn one terminal screen into another, in the
+// sequences a terminal program can send: the glyphs of the changed cells; the
+// cheapest cursor motion to each run of them (an address, a column or row of
+// its own, a relative move, carriage return, line feed, backspaces, or the
+// unchanged cells before it written again where they have the pen's colours);
+// the cheapest attribute change (only the parts that differ, or a reset and
+// the parts from there) per change of look; runs of blanks erased (ECH, EL)
+// instead of written where that is shorter; or the whole screen erased first
+// (ED) in the look of its commonest blank; and at the end the cursor's
+// position and visibility.
+//
+// An erase gives its cells the pen's background where the terminal erases in
+// the background colour (terminfo's bce), and the terminal's own colours
+// where it does not; the two figures tell what bce is worth.
 #include <cstddef>
 
 #include "support/vterm_screen.hpp"
 
 namespace bench {
 
+enum class erase_colour { background, terminal_default };
+
 struct update_cost {
     std::size_t changed_cells = 0;
-    std::size_t runs = 0;  // runs that need a cursor address
-    std::size_t attribute_changes = 0;
-    std::size_t bytes = 0;  // the lower bound
+    std::size_t bytes = 0;  // the least
 };
 
-update_cost lower_bound(const test_support::screen_snapshot& before, const test_support::screen_snapshot& after);
+update_cost least_bytes(const test_support::screen_snapshot& before, const test_support::screen_snapshot& after,
+                        erase_colour erases);
 
 }  // namespace bench
