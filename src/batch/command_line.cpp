@@ -40,7 +40,12 @@ constexpr std::string_view help =
     "Exit status: 0 if every ratio was worked, 1 if any was not, 2 for a usage\n"
     "error. See partialshift(1) for the number forms and the keys.\n";
 
-std::string quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
+std::string quoted(std::string_view word) {
+    std::string text;
+    text.reserve(word.size() + 2);
+    text.append(1, '\'').append(word).append(1, '\'');
+    return text;
+}
 
 bool looks_like_number(std::string_view word) {
     return word.size() > 1 && ((word[1] >= '0' && word[1] <= '9') || word[1] == '.');
