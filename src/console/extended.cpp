@@ -200,6 +200,21 @@ extended extended::infinity(bool negative) { return from_parts(negative, max_bia
 
 double extended::to_double(pending_float_error& faults) const {
     std::uint64_t bits = 0;
+    // The common case first, the general one below in short: a normalised
+    // value in the range of normal doubles keeps the top 53 of its 64 bits.
+    if (const int biased = exponent_ - bias + 1023; biased >= 1 && biased < 0x7FF && (significand_ & top_bit) != 0) {
+        const std::uint64_t dropped = significand_ & 0x7FF;
+        const std::uint64_t kept = significand_ >> 11;
+        const bool up = dropped > 0x400 || (dropped == 0x400 && (kept & 1) != 0);
+        bits = (static_cast<std::uint64_t>(biased - 1) << 52) + kept + (up ? 1 : 0);
+        if (bits < 0x7FF0000000000000u) {
+            if (negative_) bits |= top_bit;
+            double result = 0;
+            std::memcpy(&result, &bits, sizeof result);
+            return result;
+        }
+        // The largest doubles round up to infinity: the general path reports it.
+    }
     if (is_nan()) {
         bits = 0x7FF8000000000000u | ((significand_ & ~top_bit) >> 11);
     } else if (!is_finite()) {

@@ -3,7 +3,6 @@
 #include "console/number_scan.hpp"
 
 #include <cstdint>
-#include <optional>
 
 #include "console/fast_number.hpp"
 #include "console/ten_powers.hpp"
@@ -63,6 +62,31 @@ scanned_number scan_based(std::string_view text) {
     return {extended::from_int(as_signed), at};
 }
 
+bool starts_exponent(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+
+// The common shape, such as "2.70": digits with at most one point, no exponent,
+// at most 18 digits in all. The digits as typed are then the general reading's
+// M (leading zeros add nothing) and minus the count after the point its k, so
+// the value is the same. From `at`, just after the sign, which is left after
+// the number; +0 for any other shape, and where the shortcut of the power of
+// ten declines.
+extended plain_decimal(std::string_view text, std::size_t& at) {
+    std::size_t i = at;
+    std::uint64_t digits = 0;
+    int count = 0;
+    int decimals = 0;
+    for (; i < text.size() && is_decimal_digit(text[i]); ++i, ++count)
+        digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && is_decimal_digit(text[i]); ++i, ++count, ++decimals)
+            digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    }
+    if (count > static_cast<int>(kept_digits) || digits == 0 || (i < text.size() && starts_exponent(text[i])))
+        return extended{};
+    at = i;
+    return decimals == 0 ? extended::from_uint(digits) : fast_decimal_value(digits, -decimals);
+}
+
 scanned_number scan_decimal(std::string_view text, pending_float_error& faults) {
     std::size_t at = 0;
     bool negative = false;
@@ -70,6 +94,10 @@ scanned_number scan_decimal(std::string_view text, pending_float_error& faults) 
         negative = text[at] == '-';
         ++at;
     }
+    std::size_t plain_end = at;
+    const extended plain = plain_decimal(text, plain_end);
+    if (!plain.is_zero())
+        return {extended::from_parts(negative, plain.biased_exponent(), plain.significand()), plain_end};
 
     // The mantissa: digits with at most one point.
     bool any_digit = false;
@@ -99,7 +127,7 @@ scanned_number scan_decimal(std::string_view text, pending_float_error& faults) 
 
     // The exponent part; a letter without digits gives 0 and is still consumed.
     int exponent = 0;
-    if (at < text.size() && (upper_case(text[at]) == 'E' || upper_case(text[at]) == 'D')) {
+    if (at < text.size() && starts_exponent(text[at])) {
         ++at;
         bool exponent_negative = false;
         if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
@@ -127,10 +155,10 @@ scanned_number scan_decimal(std::string_view text, pending_float_error& faults) 
 
     const int used = significant < static_cast<int>(kept_digits) ? significant : static_cast<int>(kept_digits);
     const int k = decimal_exponent - used;
-    const std::optional<extended> fast = fast_decimal_value(kept, k);
+    const extended fast = fast_decimal_value(kept, k);
     const extended m = extended::from_uint(kept);  // exact: below 10^18
-    extended value = fast ? *fast : m;
-    if (k != 0 && !fast) {
+    extended value = fast.is_zero() ? m : fast;
+    if (k != 0 && fast.is_zero()) {
         const extended power = scale10(extended::from_int(1), k > 0 ? k : -k, faults);
         value = k > 0 ? multiply(m, power, faults) : divide(m, power, faults);
     }

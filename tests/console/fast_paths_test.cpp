@@ -117,6 +117,11 @@ TEST(fast_field, gives_the_general_text_at_the_edges) {
 // power of ten from scale10, then one product or quotient.
 namespace {
 
+bool same_bits(const console::extended& a, const console::extended& b) {
+    return a.biased_exponent() == b.biased_exponent() && a.significand() == b.significand() &&
+           a.negative() == b.negative();
+}
+
 console::extended general_value(std::uint64_t m, int k) {
     console::pending_float_error faults;
     const console::extended mm = console::extended::from_uint(m);
@@ -126,14 +131,12 @@ console::extended general_value(std::uint64_t m, int k) {
 }
 
 ::testing::AssertionResult same_value(std::uint64_t m, int k) {
-    const std::optional<console::extended> fast = console::fast_decimal_value(m, k);
-    if (!fast) return ::testing::AssertionSuccess();  // declined: the general path reads it
+    const console::extended fast = console::fast_decimal_value(m, k);
+    if (fast.is_zero()) return ::testing::AssertionSuccess();  // declined: the general path reads it
     const console::extended expected = general_value(m, k);
-    if (fast->biased_exponent() == expected.biased_exponent() && fast->significand() == expected.significand() &&
-        fast->negative() == expected.negative())
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << m << "e" << k << ": shortcut " << std::hex << fast->biased_exponent()
-                                         << ":" << fast->significand() << ", general " << expected.biased_exponent()
+    if (same_bits(fast, expected)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << m << "e" << k << ": shortcut " << std::hex << fast.biased_exponent()
+                                         << ":" << fast.significand() << ", general " << expected.biased_exponent()
                                          << ":" << expected.significand();
 }
 
@@ -141,7 +144,7 @@ TEST(fast_number, gives_the_general_value_for_every_two_decimal_entry) {
     for (std::uint64_t hundredths = 25; hundredths <= 3199; ++hundredths) {
         // "2.70" is M = 270 with k = -2; "2.7" is 27 with k = -1, and so on.
         // None of them lies near a tie: the shortcut answers for all.
-        ASSERT_TRUE(console::fast_decimal_value(hundredths, -2).has_value()) << hundredths;
+        ASSERT_FALSE(console::fast_decimal_value(hundredths, -2).is_zero()) << hundredths;
         ASSERT_TRUE(same_value(hundredths, -2));
         if (hundredths % 10 == 0) {
             ASSERT_TRUE(same_value(hundredths / 10, -1));
@@ -173,10 +176,101 @@ TEST(fast_number, gives_the_general_value_for_random_digits_and_exponents) {
         // Round numbers and halves: quotients that are exact or sit on a tie.
         ASSERT_TRUE(same_value(m % 100'000 * 5 + 5, exponent(random)));
     }
+    // The edges of the reach, and of the 32-bit M that takes the shorter product.
     for (int k = -27; k <= 27; ++k)
         for (const std::uint64_t m : {std::uint64_t{1}, std::uint64_t{5}, std::uint64_t{999'999'999'999'999'999},
-                                      std::uint64_t{1} << 59, std::uint64_t{123'456'789'012'345'678}})
+                                      std::uint64_t{1} << 59, std::uint64_t{123'456'789'012'345'678},
+                                      std::uint64_t{0xFFFF'FFFF}, std::uint64_t{0x1'0000'0000},
+                                      std::uint64_t{0x8000'0000}, std::uint64_t{0x7FFF'FFFF}})
             ASSERT_TRUE(same_value(m, k));
+}
+
+// (a * b) mod p for p < 2^63, without a wider integer type.
+std::uint64_t product_mod(std::uint64_t a, std::uint64_t b, std::uint64_t p) {
+    std::uint64_t result = 0;
+    for (a %= p; b != 0; b >>= 1) {
+        if ((b & 1) != 0) result = (result + a) % p;
+        a = (a + a) % p;
+    }
+    return result;
+}
+
+// Quotients m / 10^j as near a rounding half as they come: with the extended
+// significand S = m * 2^a / 5^j (a = 63 - e - j for 2^e <= m / 10^j < 2^(e+1)),
+// the part of S below the unit is (m * 2^a mod 5^j) / 5^j, which is nearest to
+// one half for m * 2^a = (5^j +- 1) / 2 mod 5^j, 1 / (2 * 5^j) away. A shortcut
+// that kept too few bits of the reciprocal would round these the other way.
+TEST(fast_number, gives_the_general_value_next_to_rounding_halves) {
+    int checked = 0;
+    for (int j = 1; j <= 27; ++j) {
+        std::uint64_t five_power = 1;
+        for (int i = 0; i < j; ++i) five_power *= 5;
+        const std::uint64_t half_inverse = (five_power + 1) / 2;  // 1/2 mod 5^j
+        for (int e = -100; e <= 60; ++e) {
+            const int a = 63 - e - j;
+            if (a < 0) continue;
+            const long double low = std::ldexp(1.0L, e) * std::pow(10.0L, j);
+            const long double high = 2 * low;
+            if (high < 1 || low >= 1e18L) continue;
+            std::uint64_t inverse = 1;  // 1/2^a mod 5^j
+            for (int i = 0; i < a; ++i) inverse = product_mod(inverse, half_inverse, five_power);
+            for (const std::uint64_t near_half : {(five_power - 1) / 2, (five_power + 1) / 2}) {
+                const std::uint64_t m0 = product_mod(near_half, inverse, five_power);
+                const long double first = std::ceil((low - static_cast<long double>(m0)) / static_cast<long double>(five_power));
+                for (long double t = first < 0 ? 0 : first; t < first + 4; ++t) {
+                    const long double m = static_cast<long double>(m0) + t * static_cast<long double>(five_power);
+                    if (m < low || m >= high || m >= 1e18L || m < 1) break;
+                    ASSERT_TRUE(same_value(static_cast<std::uint64_t>(m), -j));
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);  // the construction found its cases
+}
+
+// The reader's shortcut for plain digits with a point, such as "2.70", against
+// its general reading, which the same text takes when an exponent follows.
+::testing::AssertionResult read_alike(const std::string& text) {
+    console::pending_float_error faults;
+    const console::scanned_number plain = console::scan_number(text, faults);
+    const console::scanned_number general = console::scan_number(text + "E0", faults);
+    if (same_bits(plain.value, general.value) && plain.consumed + 2 == general.consumed)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "'" << text << "': " << std::hex << plain.value.biased_exponent() << ":"
+                                         << plain.value.significand() << " of " << std::dec << plain.consumed
+                                         << " bytes, with E0 " << std::hex << general.value.biased_exponent() << ":"
+                                         << general.value.significand() << " of " << std::dec << general.consumed;
+}
+
+TEST(fast_number, reads_every_entry_and_table_value_as_its_general_reading) {
+    for (int hundredths = 25; hundredths <= 3199; ++hundredths) {
+        const std::string entry = std::to_string(hundredths / 100) + "." + std::to_string(hundredths / 10 % 10) +
+                                  std::to_string(hundredths % 10);
+        ASSERT_TRUE(read_alike(entry));
+        const calculator::transposition_result shift = calculator::compute_transposition(read(entry));
+        for (int h = 1; h <= 63; ++h) {
+            const std::string shown = console::format_value(value_field, calculator::new_harm(shift, h));
+            ASSERT_TRUE(read_alike(shown.substr(shown.find_first_not_of(' '))));
+        }
+    }
+}
+
+TEST(fast_number, reads_random_plain_numbers_as_their_general_reading) {
+    std::mt19937_64 random(25);
+    std::uniform_int_distribution<int> digit_count(1, 21);  // beyond the 18 the shortcut takes
+    for (int i = 0; i < 300'000; ++i) {
+        std::string text = random() % 4 == 0 ? (random() % 2 == 0 ? "-" : "+") : "";
+        const int count = digit_count(random);
+        const int point = static_cast<int>(random() % static_cast<std::uint64_t>(count + 2)) - 1;  // -1: none
+        const bool leading_zeros = random() % 4 == 0;
+        for (int d = 0; d < count; ++d) {
+            if (d == point) text += '.';
+            text += static_cast<char>('0' + (leading_zeros && d < count / 2 ? 0 : random() % 10));
+        }
+        if (point == count) text += '.';
+        ASSERT_TRUE(read_alike(text));
+    }
 }
 
 }  // namespace
