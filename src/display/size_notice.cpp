@@ -37,13 +37,13 @@ std::vector<std::string> wrap(std::string_view text, std::size_t width) {
 
 }  // namespace
 
-std::vector<std::string> size_notice(text_size has, text_size needs) {
+std::vector<std::string> size_notice(text_size has, text_size needs, std::string_view screen) {
     if (has.columns <= 0 || has.rows <= 0) return {};
     const auto width = static_cast<std::size_t>(has.columns);
     const std::string need = size_text(needs);
     const std::string have = size_text(has);
     const std::string wordings[] = {
-        "Needs a terminal of at least " + need + " (this one is " + have + ')',
+        "Needs a " + std::string(screen) + " of at least " + need + " (this one is " + have + ')',
         "Needs at least " + need + " (this is " + have + ')',
         "Needs " + need + " (has " + have + ')',
         "Needs " + need + " (" + have + ')',

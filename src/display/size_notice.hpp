@@ -3,6 +3,7 @@
 // the size needed and the size there is, laid out to fit the screen. Plain
 // text lines, shown from the top-left corner; each platform draws them its way.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace display {
@@ -16,7 +17,8 @@ struct text_size {
 // The lines of the notice for a screen of size `has` that needs `needs`: the
 // longest wording that fits on one line; when none does, a short wording
 // wrapped at blanks (a word wider than the screen is cut); never more lines
-// than the screen has rows, nor a line wider than it.
-std::vector<std::string> size_notice(text_size has, text_size needs);
+// than the screen has rows, nor a line wider than it. `screen` names what the
+// player has in the longest wording: a terminal, or a web page's window.
+std::vector<std::string> size_notice(text_size has, text_size needs, std::string_view screen = "terminal");
 
 }  // namespace display

@@ -7,11 +7,11 @@ namespace web {
 
 void web_platform::take_input() {
     if (const auto size = page::take_new_size()) {
-        const bool fits = size->columns >= console::screen_columns && size->rows >= console::screen_rows;
+        const display::text_size needs{console::screen_columns, console::screen_rows};
+        const bool fits = size->columns >= needs.columns && size->rows >= needs.rows;
         if (!fits || notice_) {
             notice_ = !fits;
-            page::show_notice(fits ? std::vector<std::string>{}
-                                   : display::size_notice(*size, {console::screen_columns, console::screen_rows}));
+            page::show_notice(fits ? std::vector<std::string>{} : display::size_notice(*size, needs, "window"));
         }
     }
     // Each piece is a whole key or a whole paste: nothing in it waits for more

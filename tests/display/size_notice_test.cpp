@@ -45,6 +45,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Nothing to show on.
         notice_case{{0, 24}, {}}, notice_case{{80, 0}, {}}));
 
+TEST(size_notice, names_the_screen_the_player_has) {
+    EXPECT_EQ(size_notice({79, 30}, {80, 25}, "window"),
+              std::vector<std::string>{"Needs a window of at least 80x25 (this one is 79x30)"});
+    EXPECT_EQ(size_notice({40, 10}, {80, 25}, "window"), std::vector<std::string>{"Needs at least 80x25 (this is 40x10)"});
+}
+
 TEST(size_notice, every_line_fits_the_width_and_the_rows) {
     for (int columns = 1; columns <= 90; ++columns) {
         for (int rows = 1; rows <= 30; ++rows) {

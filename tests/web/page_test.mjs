@@ -138,6 +138,12 @@ describe('the edit keys', () => {
     assert.deepEqual(redCells(s.shown), [4]);
   }));
 
+  test('what an on-screen keyboard types into the page is typed', () => withPage(async (s) => {
+    await s.page.fill('#keys', '5\n');
+    await s.settle();
+    assert.equal(s.shown.text(5, 15, 20), '  5.00');
+  }));
+
   test('a long entry wraps onto the next row', () => withPage(async (s) => {
     await s.type('12345678901234567890123456789012345678ABCDE');
     assert.equal(s.shown.text(3, 43, 80), '12345678901234567890123456789012345678');
@@ -179,7 +185,7 @@ test('an idle page waits for a key without running anything', () => withPage(asy
 test('a window too small for legible cells shows the size notice, and the grid again once it grows', () => withPage(async (s) => {
   await s.page.setViewportSize({ width: 300, height: 180 });
   await s.settle();
-  assert.match(await s.page.textContent('#notice'), /80x25/);
+  assert.match(await s.page.textContent('#notice'), /^Needs a window of at least 80x25 \(this one is 75x19\)$/);
   assert.ok(!(await s.page.isVisible('#screen')));
   await s.page.setViewportSize({ width: 800, height: 500 });
   await s.settle();

@@ -100,10 +100,13 @@
     give(partialshiftKeys.typedText(e.clipboardData ? e.clipboardData.getData('text/plain') : ''));
   });
   // What an on-screen keyboard types arrives as input, not as keys.
-  keys.addEventListener('input', () => {
+  // An input method's text counts once it is composed.
+  function takeTyped() {
     give(partialshiftKeys.typedText(keys.value));
     keys.value = '';
-  });
+  }
+  keys.addEventListener('input', (e) => { if (!e.isComposing) takeTyped(); });
+  keys.addEventListener('compositionend', takeTyped);
   document.addEventListener('click', () => keys.focus());
   document.getElementById('again').addEventListener('click', () => location.reload());
   window.addEventListener('resize', layout);
