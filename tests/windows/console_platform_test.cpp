@@ -58,7 +58,7 @@ int run(console::platform& p) {
     return -2;
 }
 
-INPUT_RECORD key_event(bool down, WORD virtual_key, WORD scan, wchar_t character) {
+INPUT_RECORD key_event(bool down, WORD virtual_key, WORD scan, wchar_t character, DWORD control_state) {
     INPUT_RECORD r{};
     r.EventType = KEY_EVENT;
     r.Event.KeyEvent.bKeyDown = down ? TRUE : FALSE;
@@ -66,6 +66,7 @@ INPUT_RECORD key_event(bool down, WORD virtual_key, WORD scan, wchar_t character
     r.Event.KeyEvent.wVirtualKeyCode = virtual_key;
     r.Event.KeyEvent.wVirtualScanCode = scan;
     r.Event.KeyEvent.uChar.UnicodeChar = character;
+    r.Event.KeyEvent.dwControlKeyState = control_state;
     return r;
 }
 
@@ -106,9 +107,9 @@ protected:
             press(0, 0, static_cast<wchar_t>(c));
         }
     }
-    void press(WORD virtual_key, WORD scan, wchar_t character) {
-        const INPUT_RECORD records[2] = {key_event(true, virtual_key, scan, character),
-                                         key_event(false, virtual_key, scan, character)};
+    void press(WORD virtual_key, WORD scan, wchar_t character, DWORD control_state = 0) {
+        const INPUT_RECORD records[2] = {key_event(true, virtual_key, scan, character, control_state),
+                                         key_event(false, virtual_key, scan, character, control_state)};
         DWORD written = 0;
         ASSERT_NE(WriteConsoleInputW(in, records, 2, &written), 0);
         ASSERT_EQ(written, 2U);
@@ -224,6 +225,24 @@ TEST_F(console_session, typed_keys_come_in_order_with_edits) {
     enter(u"5");
     EXPECT_EQ(run_both(), -1);
     expect_screen_as_in_memory();
+}
+
+TEST_F(console_session, ctrl_c_and_ctrl_a_are_characters_of_the_entry_and_end_nothing) {
+    // With processed input off the console hands Ctrl+C over as a key event.
+    // The keys come as if typed once the program runs: with the console's
+    // input modes as the program sets them (it gives back those found before).
+    ASSERT_NE(SetConsoleMode(in, windows::raw_input_mode(before.input_mode)), 0);
+    press('C', 46, L'\x03', LEFT_CTRL_PRESSED);
+    press('A', 30, L'\x01', LEFT_CTRL_PRESSED);
+    expected_io.press({3, 46});
+    expected_io.press({1, 30});
+    EXPECT_EQ(run_both(), -1);
+    expect_screen_as_in_memory();
+    const read_back r = read_screen();
+    const std::size_t entry = static_cast<std::size_t>(expected_io.last().cursor.position.row - 1) * 80 +
+                              static_cast<std::size_t>(expected_io.last().cursor.position.column - 3);
+    EXPECT_EQ(r.cells[entry].Char.UnicodeChar, L'\u2665');      // the character 3
+    EXPECT_EQ(r.cells[entry + 1].Char.UnicodeChar, L'\u263A');  // the character 1
 }
 
 TEST_F(console_session, the_quit_leaves_a_blank_screen_in_the_consoles_colours_and_the_console_as_found) {
