@@ -76,11 +76,9 @@ TEST(transposition_exact, every_two_decimal_entry) {
 }
 
 // A ratio right at a detune step (63 x cents_rest / 50 within 10^-13 of -33),
-// where a host library's log2 that is off by one unit gives -34.
-TEST(transposition_exact, a_ratio_next_to_a_detune_step) {
-    EXPECT_TRUE(exact(0.3286995234350638));
-    EXPECT_EQ(compute_transposition(0.3286995234350638).detune, -33);
-}
+// where a host library's log2 that is off by one unit gives -34
+// (transposition_test.cpp checks the -33 on every build).
+TEST(transposition_exact, a_ratio_next_to_a_detune_step) { EXPECT_TRUE(exact(0.3286995234350638)); }
 
 }  // namespace
 }  // namespace calculator

@@ -98,6 +98,14 @@ TEST(transposition, every_two_decimal_entry_keeps_its_ranges) {
     }
 }
 
+// A ratio right at a detune step (63 x cents_rest / 50 within 10^-13 of -33):
+// exact arithmetic gives -19, -33; a host library's log2 one unit off gives -34.
+TEST(transposition, a_ratio_next_to_a_detune_step_gives_the_exact_result) {
+    const transposition_result r = compute_transposition(0.3286995234350638);
+    EXPECT_EQ(r.transpose, -19);
+    EXPECT_EQ(r.detune, -33);
+}
+
 TEST(transposition, reports_every_step_and_raises_no_fault) {
     std::feclearexcept(FE_ALL_EXCEPT);
     std::vector<transposition_step> seen;
