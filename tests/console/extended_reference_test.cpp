@@ -25,6 +25,7 @@ namespace {
 
 using test_support::reference_divide;
 using test_support::reference_multiply;
+using test_support::describe;
 
 std::uint64_t double_bits(double d) {
     std::uint64_t bits = 0;
@@ -36,13 +37,6 @@ double double_from_bits(std::uint64_t bits) {
     double d = 0;
     std::memcpy(&d, &bits, sizeof d);
     return d;
-}
-
-std::string describe(const extended& x) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%c%04x:%016llx", x.negative() ? '-' : '+', x.biased_exponent(),
-                  static_cast<unsigned long long>(x.significand()));
-    return text;
 }
 
 // Same value bit for bit; any two NaNs match.

@@ -1,6 +1,7 @@
 #include "support/extended_reference.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -227,6 +228,13 @@ std::partial_ordering reference_order(const extended& a, const extended& b) {
     if (mpfr_less_p(x.get(), y.get())) return std::partial_ordering::less;
     if (mpfr_greater_p(x.get(), y.get())) return std::partial_ordering::greater;
     return std::partial_ordering::equivalent;
+}
+
+std::string describe(const extended& x) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%c%04x:%016llx", x.negative() ? '-' : '+', x.biased_exponent(),
+                  static_cast<unsigned long long>(x.significand()));
+    return text;
 }
 
 extended reference_decimal(std::string_view text) {

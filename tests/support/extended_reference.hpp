@@ -8,6 +8,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <mpfr.h>
@@ -58,6 +59,9 @@ console::extended reference_from_signed(std::int64_t value);
 
 // The unordered result for a NaN on either side.
 std::partial_ordering reference_order(const console::extended& a, const console::extended& b);
+
+// "+3fff:8000000000000000": sign, biased exponent and significand, for messages.
+std::string describe(const console::extended& x);
 
 // The decimal number `text` (as MPFR reads it, such as "-12345e-7") rounded
 // to the nearest extended value.
