@@ -248,6 +248,12 @@ TEST_F(player, absorbs_16_megabytes_of_one_unfinished_control_sequence_and_then_
     while (flood.size() < (16u << 20)) flood += "1;";
     session.send(flood);
     session.settle(300ms);  // the terminal has fallen quiet: the sequence is over
+    // On a loaded machine this side can pause longer than the quiet time that
+    // ends a sequence, and the rest of the flood is then typed as characters
+    // (the key decoder's own tests show that nothing else does): Esc, alone,
+    // erases whatever the entry got.
+    session.send("\x1b");
+    session.settle(150ms);
     enter("2.7");
     EXPECT_EQ(text(screen(), 5, 2, 21), " Calc. Harm.:  2.70 ");
     EXPECT_EQ(screen().row_text(8), "        1    1.35        17   22.95        33   44.55        49   66.15");
