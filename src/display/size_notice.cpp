@@ -52,10 +52,13 @@ std::vector<std::string> size_notice(text_size has, text_size needs, std::string
         if (wording.size() <= width) return {wording};
     }
     // Too narrow for any one line: the clearer short wording if it has the
-    // rows for it, else the shortest, keeping its first lines.
+    // rows for it, else a shorter one, down to the two sizes alone, so that
+    // both stay in sight wherever they can; the last keeps its first lines.
+    const auto rows = static_cast<std::size_t>(has.rows);
     std::vector<std::string> lines = wrap(wordings[2], width);
-    if (lines.size() > static_cast<std::size_t>(has.rows)) lines = wrap(wordings[3], width);
-    lines.resize(std::min(lines.size(), static_cast<std::size_t>(has.rows)));
+    if (lines.size() > rows) lines = wrap(wordings[3], width);
+    if (lines.size() > rows) lines = wrap(need + " (" + have + ')', width);
+    lines.resize(std::min(lines.size(), rows));
     return lines;
 }
 

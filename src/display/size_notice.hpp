@@ -16,9 +16,10 @@ struct text_size {
 
 // The lines of the notice for a screen of size `has` that needs `needs`: the
 // longest wording that fits on one line; when none does, a short wording
-// wrapped at blanks (a word wider than the screen is cut); never more lines
-// than the screen has rows, nor a line wider than it. `screen` names what the
-// player has in the longest wording: a terminal, or a web page's window.
+// wrapped at blanks (a word wider than the screen is cut), down to the two
+// sizes alone on a screen of few rows; never more lines than the screen has
+// rows, nor a line wider than it. `screen` names what the player has in the
+// longest wording: a terminal, or a web page's window.
 std::vector<std::string> size_notice(text_size has, text_size needs, std::string_view screen = "terminal");
 
 }  // namespace display

@@ -36,12 +36,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Wrapped at blanks when no wording fits one line.
         notice_case{{12, 10}, {"Needs 80x24", "(has 12x10)"}},
         notice_case{{10, 10}, {"Needs", "80x24 (has", "10x10)"}},
-        // Too few rows for the clearer wording: the shortest.
-        notice_case{{10, 2}, {"Needs", "80x24"}},
+        // Too few rows for the clearer wording: a shorter one, down to the
+        // two sizes alone, both in sight.
         notice_case{{6, 3}, {"Needs", "80x24", "(6x3)"}},
+        notice_case{{10, 2}, {"80x24", "(10x2)"}},
+        notice_case{{5, 2}, {"80x24", "(5x2)"}},
+        notice_case{{12, 1}, {"80x24 (12x1)"}},
         // A word wider than the screen is cut.
         notice_case{{3, 24}, {"Nee", "ds", "80x", "24", "(ha", "s", "3x2", "4)"}},
-        notice_case{{1, 1}, {"N"}},
+        notice_case{{1, 1}, {"8"}},
         // Nothing to show on.
         notice_case{{0, 24}, {}}, notice_case{{80, 0}, {}}));
 
