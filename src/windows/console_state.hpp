@@ -15,6 +15,12 @@ struct console_state {
     WORD attributes = 0;
 };
 
+inline bool operator==(const console_state& a, const console_state& b) {
+    return a.input_mode == b.input_mode && a.output_mode == b.output_mode && a.input_code_page == b.input_code_page &&
+           a.output_code_page == b.output_code_page && a.cursor.dwSize == b.cursor.dwSize &&
+           a.cursor.bVisible == b.cursor.bVisible && a.attributes == b.attributes;
+}
+
 // False when either handle is not a console.
 bool read_console_state(HANDLE input, HANDLE output, console_state& state);
 void write_console_state(HANDLE input, HANDLE output, const console_state& state);

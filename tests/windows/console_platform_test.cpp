@@ -70,12 +70,6 @@ INPUT_RECORD key_event(bool down, WORD virtual_key, WORD scan, wchar_t character
     return r;
 }
 
-bool same_state(const console_state& a, const console_state& b) {
-    return a.input_mode == b.input_mode && a.output_mode == b.output_mode && a.input_code_page == b.input_code_page &&
-           a.output_code_page == b.output_code_page && a.cursor.dwSize == b.cursor.dwSize &&
-           a.cursor.bVisible == b.cursor.bVisible && a.attributes == b.attributes;
-}
-
 class console_session : public testing::Test {
 protected:
     void SetUp() override {
@@ -255,7 +249,7 @@ TEST_F(console_session, the_quit_leaves_a_blank_screen_in_the_consoles_colours_a
         ASSERT_EQ(r.attributes[i], 0x1E) << i;
     }
     EXPECT_EQ(console_cursor(), (console::screen_position{1, 1}));
-    EXPECT_TRUE(same_state(state_now(), before));
+    EXPECT_TRUE(state_now() == before);
 }
 
 TEST_F(console_session, an_error_report_stays_and_the_console_is_as_found) {
@@ -266,7 +260,7 @@ TEST_F(console_session, an_error_report_stays_and_the_console_is_as_found) {
     for (int row = 1; row <= 25; ++row) reported = reported || expected_io.row_text(row).starts_with("Error 6 at pgm-ctr:");
     EXPECT_TRUE(reported);
     EXPECT_EQ(console_cursor(), expected_io.last().cursor.position);
-    EXPECT_TRUE(same_state(state_now(), before));
+    EXPECT_TRUE(state_now() == before);
 }
 
 TEST_F(console_session, the_modes_while_running_read_keys_raw) {
@@ -275,7 +269,7 @@ TEST_F(console_session, the_modes_while_running_read_keys_raw) {
     ASSERT_NE(GetConsoleMode(in, &mode), 0);
     EXPECT_EQ(mode & (ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT), 0U);
     real.give_back();
-    EXPECT_TRUE(same_state(state_now(), before));
+    EXPECT_TRUE(state_now() == before);
 }
 
 }  // namespace
