@@ -40,7 +40,7 @@ cell_update cell_writer::notice() const {
     u.right = columns - 1;
     u.cells.assign(static_cast<std::size_t>(rows * columns), console_cell{u' ', notice_attributes_});
     const auto lines = display::size_notice({window_.columns, window_.rows},
-                                            {console::screen_columns, smallest_rows});
+                                            {console::screen_columns, smallest_rows}, "console window");
     for (std::size_t r = 0; r < lines.size() && r < static_cast<std::size_t>(rows); ++r) {
         for (std::size_t c = 0; c < lines[r].size() && c < static_cast<std::size_t>(columns); ++c) {
             u.cells[r * static_cast<std::size_t>(columns) + c].character =

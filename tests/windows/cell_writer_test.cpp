@@ -82,7 +82,7 @@ TEST(cell_writer, a_window_too_small_shows_the_size_notice_once) {
     auto u = w.present(g);
     ASSERT_TRUE(u);
     EXPECT_EQ((std::array{u->top, u->left, u->bottom, u->right}), (std::array{0, 0, 19, 59}));
-    const auto lines = display::size_notice({60, 20}, {80, 24});
+    const auto lines = display::size_notice({60, 20}, {80, 24}, "console window");
     ASSERT_FALSE(lines.empty());
     std::u16string first_line;
     for (int c = 0; c < static_cast<int>(lines[0].size()); ++c) first_line += cell_at(*u, 0, c).character;

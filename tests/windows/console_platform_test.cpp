@@ -13,6 +13,7 @@
 #include "calculator/run_calculator.hpp"
 #include "console/console.hpp"
 #include "display/glyphs.hpp"
+#include "display/size_notice.hpp"
 #include "support/fake_platform.hpp"
 #include "windows/cell_writer.hpp"
 
@@ -237,6 +238,25 @@ TEST_F(console_session, ctrl_c_and_ctrl_a_are_characters_of_the_entry_and_end_no
                               static_cast<std::size_t>(expected_io.last().cursor.position.column - 3);
     EXPECT_EQ(r.cells[entry].Char.UnicodeChar, L'\u2665');      // the character 3
     EXPECT_EQ(r.cells[entry + 1].Char.UnicodeChar, L'\u263A');  // the character 1
+}
+
+TEST_F(console_session, a_window_smaller_than_80_by_24_shows_the_size_notice_in_it) {
+    const SMALL_RECT small{0, 0, 59, 19};
+    ASSERT_NE(SetConsoleWindowInfo(out, TRUE, &small), 0);
+    EXPECT_EQ(run_both(), -1);
+    const read_back r = read_screen();
+    const auto notice = display::size_notice({60, 20}, {80, 24}, "console window");
+    ASSERT_FALSE(notice.empty());
+    EXPECT_NE(notice[0].find("console window"), std::string::npos);
+    for (std::size_t row = 0; row < 20; ++row) {
+        std::string shown;
+        for (std::size_t column = 0; column < 60; ++column) {
+            shown += static_cast<char>(r.cells[row * 80 + column].Char.UnicodeChar);
+        }
+        std::string wanted = row < notice.size() ? notice[row] : "";
+        wanted.resize(60, ' ');
+        EXPECT_EQ(shown, wanted) << "row " << row + 1;
+    }
 }
 
 TEST_F(console_session, the_quit_leaves_a_blank_screen_in_the_consoles_colours_and_the_console_as_found) {
