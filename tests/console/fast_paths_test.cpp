@@ -3,6 +3,7 @@
 // the calculator accepts, every value its table shows, and many random values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -195,6 +196,17 @@ std::uint64_t product_mod(std::uint64_t a, std::uint64_t b, std::uint64_t p) {
     return result;
 }
 
+constexpr std::uint64_t ten_to_18 = 1'000'000'000'000'000'000;  // 10^18: up to 18 digits
+
+// ceil(5^j x 2^s) for a power p = 5^j, or 10^18 where that is larger: the
+// bounds of the m below in integers, exactly, on every host.
+std::uint64_t ceiling_of_scaled(std::uint64_t p, int s) {
+    if (s >= 0) return s >= 63 || p > (ten_to_18 >> s) ? ten_to_18 : std::min(p << s, ten_to_18);
+    if (s <= -64) return 1;
+    const std::uint64_t below = p >> -s;
+    return (below << -s) == p ? below : below + 1;
+}
+
 // Quotients m / 10^j as near a rounding half as they come: with the extended
 // significand S = m * 2^a / 5^j (a = 63 - e - j for 2^e <= m / 10^j < 2^(e+1)),
 // the part of S below the unit is (m * 2^a mod 5^j) / 5^j, which is nearest to
@@ -209,18 +221,23 @@ TEST(fast_number, gives_the_general_value_next_to_rounding_halves) {
         for (int e = -100; e <= 60; ++e) {
             const int a = 63 - e - j;
             if (a < 0) continue;
-            const long double low = std::ldexp(1.0L, e) * std::pow(10.0L, j);
-            const long double high = 2 * low;
-            if (high < 1 || low >= 1e18L) continue;
+            // m from 2^e x 10^j = 5^j x 2^(e + j) up to twice that, below 10^18.
+            const std::uint64_t low = ceiling_of_scaled(five_power, e + j);
+            const std::uint64_t high = ceiling_of_scaled(five_power, e + j + 1);
+            if (high <= 1 || low >= ten_to_18) continue;
             std::uint64_t inverse = 1;  // 1/2^a mod 5^j
             for (int i = 0; i < a; ++i) inverse = product_mod(inverse, half_inverse, five_power);
             for (const std::uint64_t near_half : {(five_power - 1) / 2, (five_power + 1) / 2}) {
                 const std::uint64_t m0 = product_mod(near_half, inverse, five_power);
-                const long double first = std::ceil((low - static_cast<long double>(m0)) / static_cast<long double>(five_power));
-                for (long double t = first < 0 ? 0 : first; t < first + 4; ++t) {
-                    const long double m = static_cast<long double>(m0) + t * static_cast<long double>(five_power);
-                    if (m < low || m >= high || m >= 1e18L || m < 1) break;
-                    ASSERT_TRUE(same_value(static_cast<std::uint64_t>(m), -j));
+                // The first t with m0 + t 5^j >= low, and three more.
+                const auto p = static_cast<std::int64_t>(five_power);
+                const std::int64_t gap = static_cast<std::int64_t>(low) - static_cast<std::int64_t>(m0);
+                const std::int64_t first = gap >= 0 ? (gap + p - 1) / p : -(-gap / p);
+                for (std::int64_t t = first < 0 ? 0 : first; t < first + 4; ++t) {
+                    if (m0 >= ten_to_18 || static_cast<std::uint64_t>(t) > (ten_to_18 - m0) / five_power) break;  // past 10^18
+                    const std::uint64_t m = m0 + static_cast<std::uint64_t>(t) * five_power;
+                    if (m < low || m >= high || m >= ten_to_18 || m < 1) break;
+                    ASSERT_TRUE(same_value(m, -j));
                     ++checked;
                 }
             }
