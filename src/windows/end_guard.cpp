@@ -21,7 +21,11 @@ void give_back_guarded() {
     if (console_platform* p = guarded.load()) p->give_back();
 }
 
-BOOL WINAPI on_control(DWORD) {
+BOOL WINAPI on_control(DWORD event) {
+    // Ctrl+C is a character to this program, never an end. With processed
+    // input off Windows sends no such event; wine does, and the program goes
+    // on after it, so the console must stay as the program set it.
+    if (event == CTRL_C_EVENT) return TRUE;
     give_back_guarded();
     return FALSE;  // the next handler, in the end the system's, ends the process
 }
@@ -41,14 +45,18 @@ LONG WINAPI on_crash(EXCEPTION_POINTERS* exception) {
 
 void arm_end_guard(console_platform& platform) {
     guarded.store(&platform);
-    SetConsoleCtrlHandler(on_control, TRUE);
+    // Added once and never removed: the handler may be running when the
+    // console is given back, and a handler taken out of the list while the
+    // list is being walked is called through a freed entry (so wine does).
+    // With nothing guarded it only lets the event go on.
+    static const bool control_handler_added = SetConsoleCtrlHandler(on_control, TRUE) != 0;
+    (void)control_handler_added;
     previous_filter = SetUnhandledExceptionFilter(on_crash);
     previous_terminate = std::set_terminate(on_terminate);
 }
 
 void disarm_end_guard() {
     if (guarded.exchange(nullptr) == nullptr) return;
-    SetConsoleCtrlHandler(on_control, FALSE);
     SetUnhandledExceptionFilter(previous_filter);
     std::set_terminate(previous_terminate);
 }
