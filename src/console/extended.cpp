@@ -203,10 +203,13 @@ double extended::to_double(pending_float_error& faults) const {
     // The common case first, the general one below in short: a normalised
     // value in the range of normal doubles keeps the top 53 of its 64 bits.
     if (const int biased = exponent_ - bias + 1023; biased >= 1 && biased < 0x7FF && (significand_ & top_bit) != 0) {
-        const std::uint64_t dropped = significand_ & 0x7FF;
+        // Up when the first dropped bit is set and either any bit below it or
+        // the last kept one is: in integer arithmetic, as the direction is
+        // as likely one way as the other and a branch would guess wrong.
         const std::uint64_t kept = significand_ >> 11;
-        const bool up = dropped > 0x400 || (dropped == 0x400 && (kept & 1) != 0);
-        bits = (static_cast<std::uint64_t>(biased - 1) << 52) + kept + (up ? 1 : 0);
+        const std::uint64_t round = (significand_ >> 10) & 1;
+        const std::uint64_t sticky = static_cast<std::uint64_t>((significand_ & 0x3FF) != 0);
+        bits = (static_cast<std::uint64_t>(biased - 1) << 52) + kept + (round & (sticky | (kept & 1)));
         if (bits < 0x7FF0000000000000u) {
             if (negative_) bits |= top_bit;
             double result = 0;

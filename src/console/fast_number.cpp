@@ -100,7 +100,8 @@ extended small_quotient(std::uint64_t m, int j) {
     constexpr std::uint64_t half = std::uint64_t{1} << 63;
     if (below >= half && below - half < (std::uint64_t{1} << 33)) return extended{};
     int exponent = extended::exponent_bias + 63 + (64 - lower) - (r.shift - 32) - z - j;
-    if (below > half && ++kept == 0) {
+    kept += static_cast<std::uint64_t>(below > half);  // no tie comes here
+    if (kept == 0) {  // all ones rounded up
         kept = std::uint64_t{1} << 63;
         ++exponent;
     }
