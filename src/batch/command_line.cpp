@@ -40,6 +40,11 @@ constexpr std::string_view help =
     "Exit status: 0 if every ratio was worked, 1 if any was not, 2 for a usage\n"
     "error. See partialshift(1) for the number forms and the keys.\n";
 
+constexpr std::string_view version_notice =
+    "Copyright (C) 2026 partialshift maintainers.\n"
+    "All rights reserved: no licence to copy, modify or redistribute it has\n"
+    "been granted yet.\n";
+
 std::string quoted(std::string_view word) {
     std::string text;
     text.reserve(word.size() + 2);
@@ -113,7 +118,13 @@ command_line read_command_line(std::span<const char* const> arguments) {
 
 std::string_view help_text() { return help; }
 
-std::string version_text() { return std::string(console::program_name) + " " PARTIALSHIFT_VERSION "\n"; }
+// The GNU form: name and version, then the copyright and the licence.
+std::string version_text() {
+    std::string text(console::program_name);
+    text += " " PARTIALSHIFT_VERSION "\n";
+    text += version_notice;
+    return text;
+}
 
 int write_standard_output(std::string_view text) {
     errno = 0;

@@ -38,7 +38,7 @@ struct command_line {
 command_line read_command_line(std::span<const char* const> arguments);
 
 std::string_view help_text();
-std::string version_text();  // "partialshift 0.3.0" and a line end
+std::string version_text();  // "partialshift 0.3.0", then the copyright lines
 
 // Writes a text to standard output; a failed write says so on standard error
 // and gives status 1.

@@ -34,6 +34,16 @@ struct batch_case {
 const char* const text_2_7 = "2.7: Calc. Harm. 2.70, Based on Harm. 2, Transpose +5 semitones, Detune +24 steps\n";
 const char* const tsv_header = "entry\tcalc_harm\tbase_harm\ttranspose\tdetune\n";
 
+// The worked values and every trap, one a line, for each machine-read format.
+const char* const traps_input = "2.7\n2,7\n3/2\n40\n0\n1E400\n\n16\n";
+const char* const traps_err =
+    "partialshift: 2,7: read as 2; reading stops at ','\n"
+    "partialshift: 3/2: read as 3; reading stops at '/'\n"
+    "partialshift: 40: outside the range 0.25 to 31.99\n"
+    "partialshift: 0: reads as zero, no value\n"
+    "partialshift: 1E400: too large for a number (error 6)\n"
+    "partialshift: empty entry: no value\n";
+
 const batch_case batch_cases[] = {
     {"text_line", {"2.7"}, "", text_2_7, "", 0},
     {"several_arguments", {"1.5", "5"}, "",
@@ -75,6 +85,21 @@ const batch_case batch_cases[] = {
      "31.99: Calc. Harm. 31.99, Based on Harm. 16, Transpose +12 semitones, Detune -1 steps\n",
      "partialshift: empty entry: no value\npartialshift: empty entry: no value\n", 1},
     {"tsv_from_standard_input", {"--format=tsv"}, "1.5\n", std::string(tsv_header) + "1.5\t1.50\t1\t+7\t+2\n", "", 0},
+    {"traps_in_tsv", {"--format=tsv"}, traps_input,
+     std::string(tsv_header) + "2.7\t2.70\t2\t+5\t+24\n2,7\t2.00\t2\t+0\t+0\n3/2\t3.00\t2\t+7\t+2\n16\t16.00\t16\t+0\t+0\n",
+     traps_err, 1},
+    {"traps_in_json", {"--format=json"}, traps_input,
+     "{\"entry\":\"2.7\",\"calc_harm\":2.70,\"base_harm\":2,\"transpose\":5,\"detune\":24}\n"
+     "{\"entry\":\"2,7\",\"calc_harm\":2.00,\"base_harm\":2,\"transpose\":0,\"detune\":0}\n"
+     "{\"entry\":\"3/2\",\"calc_harm\":3.00,\"base_harm\":2,\"transpose\":7,\"detune\":2}\n"
+     "{\"entry\":\"16\",\"calc_harm\":16.00,\"base_harm\":16,\"transpose\":0,\"detune\":0}\n",
+     traps_err, 1},
+    {"traps_in_text", {}, traps_input,
+     std::string(text_2_7) +
+     "2,7: Calc. Harm. 2.00, Based on Harm. 2, Transpose +0 semitones, Detune +0 steps\n"
+     "3/2: Calc. Harm. 3.00, Based on Harm. 2, Transpose +7 semitones, Detune +2 steps\n"
+     "16: Calc. Harm. 16.00, Based on Harm. 16, Transpose +0 semitones, Detune +0 steps\n",
+     traps_err, 1},
     {"tsv_header_without_entries", {"--format=tsv"}, "", tsv_header, "", 0},
     {"tsv_escapes_a_tab", {"--format=tsv", "\t2.7"}, "", std::string(tsv_header) + "\\t2.7\t2.70\t2\t+5\t+24\n", "", 0},
     {"empty_argument", {""}, "", "", "partialshift: empty entry: no value\n", 1},
@@ -88,7 +113,9 @@ const batch_case batch_cases[] = {
      "partialshift: unknown format 'xml' for --format (text, tsv or json)\n", 2},
     {"format_without_value", {"2.7", "--format"}, "", "", "partialshift: option '--format' needs a value (text, tsv or json)\n", 2},
     {"option_that_takes_no_value", {"--table=yes"}, "", "", "partialshift: option '--table' takes no value\n", 2},
-    {"version", {"--version", "--frob"}, "", "partialshift " PARTIALSHIFT_VERSION "\n", "", 0},
+    {"version", {"--version", "--frob"}, "",
+     "partialshift " PARTIALSHIFT_VERSION "\nCopyright (C) 2026 partialshift maintainers.\n"
+     "All rights reserved: no licence to copy, modify or redistribute it has\nbeen granted yet.\n", "", 0},
 };
 
 void PrintTo(const batch_case& c, std::ostream* os) { *os << c.name; }

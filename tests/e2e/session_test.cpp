@@ -402,7 +402,7 @@ TEST(command_line, help_and_version_print_to_standard_output_and_exit_0) {
     EXPECT_NE(help.out.find("Usage: partialshift"), std::string::npos) << help.out;
     const command_result version = run_command("--version </dev/null");
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "partialshift 0.3.0\n");
+    EXPECT_EQ(version.out.rfind("partialshift 0.3.0\nCopyright (C) ", 0), 0U) << version.out;
 }
 
 TEST(command_line, an_unknown_argument_is_one_line_and_status_2) {
@@ -444,6 +444,30 @@ TEST(command_line, reads_entries_from_standard_input_that_is_no_terminal) {
     const command_result piped = run_command("<<'EOF'\n2.7\nEOF\n");
     EXPECT_EQ(piped.status, 0);
     EXPECT_EQ(piped.out, "2.7: Calc. Harm. 2.70, Based on Harm. 2, Transpose +5 semitones, Detune +24 steps\n");
+}
+
+// Plain text on a terminal: ratios as arguments, or --format without them,
+// which reads the terminal a line at a time; the terminal stays as the shell
+// left it (line editing and echo on) and gets no escape sequence.
+TEST(command_line, plain_text_on_a_terminal_leaves_its_modes_alone) {
+    pty_session arguments(PARTIALSHIFT_EXE, {"2.7", "40"});
+    EXPECT_EQ(arguments.wait_exit(), test_support::exited_with(1));
+    EXPECT_EQ(arguments.output(),
+              "2.7: Calc. Harm. 2.70, Based on Harm. 2, Transpose +5 semitones, Detune +24 steps\r\n"
+              "partialshift: 40: outside the range 0.25 to 31.99\r\n");
+    EXPECT_TRUE(test_support::same_settings(arguments.settings(), arguments.initial_settings()));
+
+    pty_session lines(PARTIALSHIFT_EXE, {"--format=tsv"});
+    ASSERT_TRUE(lines.wait_for_text("entry"));
+    lines.settle();
+    EXPECT_TRUE(test_support::same_settings(lines.settings(), lines.initial_settings()));
+    lines.send("2.7\n");
+    ASSERT_TRUE(lines.wait_for_text("+24"));
+    lines.send("\x04");  // the end of input on a terminal in line mode
+    EXPECT_EQ(lines.wait_exit(), test_support::exited_with(0));
+    // The typed line comes back as the terminal's echo, then the row.
+    EXPECT_EQ(lines.output(), "entry\tcalc_harm\tbase_harm\ttranspose\tdetune\r\n2.7\r\n2.7\t2.70\t2\t+5\t+24\r\n");
+    EXPECT_TRUE(test_support::same_settings(lines.settings(), lines.initial_settings()));
 }
 
 }  // namespace
