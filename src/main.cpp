@@ -1,5 +1,6 @@
 // partialshift: reads the command line, then either works the ratios as plain
-// text or sets up the terminal and the console and runs the calculator.
+// text or sets up the platform (terminal or console) and the console run time
+// and runs the calculator.
 #include <cstdio>
 #include <span>
 
@@ -8,26 +9,12 @@
 #include "calculator/run_calculator.hpp"
 #include "console/console.hpp"
 #include "console/program_name.hpp"
-#ifdef _WIN32
-#include "windows/open_console.hpp"
-#else
-#include "terminal/open_terminal.hpp"
-#endif
+#include "console/standard_platform.hpp"
 
 namespace {
 
-// The one place that knows the platform on standard input and output: the
-// console on Windows, the terminal elsewhere.
-#ifdef _WIN32
-auto open_platform() { return windows::open_console(); }
-bool input_is_interactive() { return windows::standard_input_is_console(); }
-#else
-auto open_platform() { return terminal::open_terminal(); }
-bool input_is_interactive() { return terminal::standard_input_is_terminal(); }
-#endif
-
 int run_interactive() {
-    auto opened = open_platform();
+    console::opened_platform opened = console::open_standard_platform();
     if (!opened.platform) {
         std::fputs(console::program_message(opened.reason).c_str(), stderr);
         return batch::usage_error_status;
@@ -50,7 +37,7 @@ int main(int argc, char** argv) {
         case batch::program_action::run: break;
     }
     if (!line.ratios.empty()) return batch::run_entries(line.ratios, line.output);
-    const bool input_is_terminal = input_is_interactive();
+    const bool input_is_terminal = console::standard_input_is_interactive();
     if (line.plain_text(input_is_terminal)) return batch::run_lines(stdin, input_is_terminal, line.output);
     return run_interactive();
 }

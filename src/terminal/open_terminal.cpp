@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 
+#include "console/standard_platform.hpp"
 #include "terminal/terminal_platform.hpp"
 #include "terminal/terminfo.hpp"
 
@@ -39,3 +40,7 @@ console::opened_platform open_terminal() {
 bool standard_input_is_terminal() { return isatty(STDIN_FILENO) != 0; }
 
 }  // namespace terminal
+
+// On POSIX the program's platform is the terminal.
+console::opened_platform console::open_standard_platform() { return terminal::open_terminal(); }
+bool console::standard_input_is_interactive() { return terminal::standard_input_is_terminal(); }

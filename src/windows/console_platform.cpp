@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/program_name.hpp"
+#include "console/standard_platform.hpp"
 #include "windows/end_guard.hpp"
 #include "windows/open_console.hpp"
 
@@ -184,3 +185,7 @@ bool standard_input_is_console() {
 }
 
 }  // namespace windows
+
+// On Windows the program's platform is the console.
+console::opened_platform console::open_standard_platform() { return windows::open_console(); }
+bool console::standard_input_is_interactive() { return windows::standard_input_is_console(); }

@@ -1,0 +1,18 @@
+#pragma once
+// The platform on the program's standard input and output. The platform
+// library the program is linked with provides it (the terminal on POSIX, the
+// console on Windows), so the build is the one place that chooses.
+#include "console/platform.hpp"
+
+namespace console {
+
+// Takes over standard input and output when both are the platform's
+// (terminal or console); when they are not, nothing is touched and reason
+// tells why.
+opened_platform open_standard_platform();
+
+// Whether standard input is a terminal or console: without ratios the program
+// is then the interactive calculator, and otherwise reads entries line by line.
+bool standard_input_is_interactive();
+
+}  // namespace console
