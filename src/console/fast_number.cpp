@@ -27,14 +27,6 @@ constexpr std::uint64_t five_to(int j) {
     return p;
 }
 
-// 10^k = 5^k * 2^k exactly, for 0 <= k <= 27.
-constexpr extended exact_ten_power(int k) {
-    const std::uint64_t five_power = five_to(k);
-    const int lead = std::countl_zero(five_power);
-    return extended::from_parts(false, static_cast<std::uint16_t>(extended::exponent_bias + 63 - lead + k),
-                                five_power << lead);
-}
-
 // 1/5^j as a 128-bit fixed-point number rounded up: ceil(2^shift / 5^j) in
 // [2^127, 2^128).
 struct reciprocal {
@@ -64,9 +56,9 @@ constexpr reciprocal reciprocal_of_five_to(int j) {
 }
 
 // Worked out by the compiler: no start-up cost and no guard on each read.
-constexpr std::array<extended, exact_reach + 1> ten_powers_up_to_reach = [] {
-    std::array<extended, exact_reach + 1> powers{};
-    for (int k = 0; k <= exact_reach; ++k) powers[static_cast<std::size_t>(k)] = exact_ten_power(k);
+constexpr std::array<std::uint64_t, exact_reach + 1> five_powers = [] {
+    std::array<std::uint64_t, exact_reach + 1> powers{};
+    for (int j = 0; j <= exact_reach; ++j) powers[static_cast<std::size_t>(j)] = five_to(j);
     return powers;
 }();
 
@@ -148,14 +140,34 @@ extended quotient(std::uint64_t m, int j) {
     return extended::from_parts(false, static_cast<std::uint16_t>(exponent), kept);
 }
 
+// m * 10^k = (m * 5^k) * 2^k for 0 <= k <= 27: the product of the two 64-bit
+// factors is exact in 128 bits, and rounded once to 64, ties to even, as the
+// general path's multiplication rounds it.
+extended exact_product(std::uint64_t m, int k) {
+    const u128 p = product(m, five_powers[static_cast<std::size_t>(k)]);
+    if (p.hi == 0) {
+        const int lead = std::countl_zero(p.lo);
+        return extended::from_parts(false, static_cast<std::uint16_t>(extended::exponent_bias + 63 - lead + k),
+                                    p.lo << lead);
+    }
+    const int lead = std::countl_zero(p.hi);
+    std::uint64_t kept = lead == 0 ? p.hi : (p.hi << lead) | (p.lo >> (64 - lead));
+    const std::uint64_t below = p.lo << lead;
+    constexpr std::uint64_t half = std::uint64_t{1} << 63;
+    int exponent = extended::exponent_bias + 127 - lead + k;
+    kept += static_cast<std::uint64_t>(below > half || (below == half && (kept & 1) != 0));
+    if (kept == 0) {  // all ones rounded up
+        kept = std::uint64_t{1} << 63;
+        ++exponent;
+    }
+    return extended::from_parts(false, static_cast<std::uint16_t>(exponent), kept);
+}
+
 // Every case but the small quotient, apart so that the common path needs no
 // saved registers.
 [[gnu::noinline]] extended other_decimal_value(std::uint64_t m, int k) {
     if (m == 0 || k < -exact_reach || k > exact_reach) return extended{};
-    if (k < 0) return quotient(m, -k);
-    pending_float_error none;  // no product of these can overflow
-    const extended mm = extended::from_uint(m);
-    return k == 0 ? mm : multiply(mm, ten_powers_up_to_reach[static_cast<std::size_t>(k)], none);
+    return k < 0 ? quotient(m, -k) : exact_product(m, k);
 }
 
 }  // namespace

@@ -64,12 +64,30 @@ scanned_number scan_based(std::string_view text) {
 
 bool starts_exponent(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
 
-// The common shape, such as "2.70": digits with at most one point, no exponent,
-// at most 18 digits in all. The digits as typed are then the general reading's
-// M (leading zeros add nothing) and minus the count after the point its k, so
-// the value is the same. From `at`, just after the sign, which is left after
-// the number; +0 for any other shape, and where the shortcut of the power of
-// ten declines.
+// The exponent part at `at`, if any, which is left after it: a letter without
+// digits gives 0 and is still consumed, and the digits saturate at 9999.
+int read_exponent(std::string_view text, std::size_t& at) {
+    int exponent = 0;
+    if (at >= text.size() || !starts_exponent(text[at])) return exponent;
+    ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        negative = text[at] == '-';
+        ++at;
+    }
+    for (; at < text.size() && is_decimal_digit(text[at]); ++at) {
+        exponent = exponent * 10 + (text[at] - '0');
+        if (exponent > exponent_limit) exponent = exponent_limit;
+    }
+    return negative ? -exponent : exponent;
+}
+
+// The common shape, such as "2.70" or "2.5E-1": at most 18 digits in all with
+// at most one point, and an exponent. The digits as typed are then the general
+// reading's M (leading zeros add nothing) and the exponent less the count
+// after the point its k, so the value is the same. From `at`, just after the
+// sign, which is left after the number; +0 for any other shape, and where the
+// shortcut of the power of ten declines.
 extended plain_decimal(std::string_view text, std::size_t& at) {
     std::size_t i = at;
     std::uint64_t digits = 0;
@@ -81,10 +99,10 @@ extended plain_decimal(std::string_view text, std::size_t& at) {
         for (++i; i < text.size() && is_decimal_digit(text[i]); ++i, ++count, ++decimals)
             digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
     }
-    if (count > static_cast<int>(kept_digits) || digits == 0 || (i < text.size() && starts_exponent(text[i])))
-        return extended{};
+    if (count > static_cast<int>(kept_digits) || digits == 0) return extended{};
+    const int exponent = read_exponent(text, i);
     at = i;
-    return decimals == 0 ? extended::from_uint(digits) : fast_decimal_value(digits, -decimals);
+    return fast_decimal_value(digits, exponent - decimals);
 }
 
 scanned_number scan_decimal(std::string_view text, pending_float_error& faults) {
@@ -125,21 +143,7 @@ scanned_number scan_decimal(std::string_view text, pending_float_error& faults) 
     }
     if (!any_digit) return {signed_zero(negative), at};
 
-    // The exponent part; a letter without digits gives 0 and is still consumed.
-    int exponent = 0;
-    if (at < text.size() && starts_exponent(text[at])) {
-        ++at;
-        bool exponent_negative = false;
-        if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-            exponent_negative = text[at] == '-';
-            ++at;
-        }
-        for (; at < text.size() && is_decimal_digit(text[at]); ++at) {
-            exponent = exponent * 10 + (text[at] - '0');
-            if (exponent > exponent_limit) exponent = exponent_limit;
-        }
-        if (exponent_negative) exponent = -exponent;
-    }
+    const int exponent = read_exponent(text, at);
     if (significant == 0) return {signed_zero(negative), at};
 
     // The point's place in 0.d1d2...dn x 10^P.

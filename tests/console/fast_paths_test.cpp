@@ -184,6 +184,13 @@ TEST(fast_number, gives_the_general_value_for_random_digits_and_exponents) {
                                       std::uint64_t{0xFFFF'FFFF}, std::uint64_t{0x1'0000'0000},
                                       std::uint64_t{0x8000'0000}, std::uint64_t{0x7FFF'FFFF}})
             ASSERT_TRUE(same_value(m, k));
+    // Products m * 5^k of 65 bits that end in a 1: exact ties, rounded to even.
+    std::uint64_t five_power = 1;
+    for (int k = 1; k <= 27; ++k) {
+        five_power *= 5;
+        const std::uint64_t m = ((~std::uint64_t{0}) / five_power + 1) | 1;
+        for (std::uint64_t step = 0; step < 8; step += 2) ASSERT_TRUE(same_value(m + step, k));
+    }
 }
 
 // (a * b) mod p for p < 2^63, without a wider integer type.
@@ -246,18 +253,23 @@ TEST(fast_number, gives_the_general_value_next_to_rounding_halves) {
     EXPECT_GT(checked, 1000);  // the construction found its cases
 }
 
-// The reader's shortcut for plain digits with a point, such as "2.70", against
-// its general reading, which the same text takes when an exponent follows.
+// The reader's shortcut for plain digits with a point and an exponent, such as
+// "2.70" or "2.5E-1", against its general reading, which the same number
+// takes with 19 more leading zeros: they count against the shortcut's 18
+// digits, but not as significant digits.
 ::testing::AssertionResult read_alike(const std::string& text) {
     console::pending_float_error faults;
     const console::scanned_number plain = console::scan_number(text, faults);
-    const console::scanned_number general = console::scan_number(text + "E0", faults);
-    if (same_bits(plain.value, general.value) && plain.consumed + 2 == general.consumed)
+    const std::size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    const std::string padded = text.substr(0, sign) + std::string(19, '0') + text.substr(sign);
+    const console::scanned_number general = console::scan_number(padded, faults);
+    if (same_bits(plain.value, general.value) && plain.consumed + 19 == general.consumed)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "'" << text << "': " << std::hex << plain.value.biased_exponent() << ":"
                                          << plain.value.significand() << " of " << std::dec << plain.consumed
-                                         << " bytes, with E0 " << std::hex << general.value.biased_exponent() << ":"
-                                         << general.value.significand() << " of " << std::dec << general.consumed;
+                                         << " bytes, with the zeros " << std::hex << general.value.biased_exponent()
+                                         << ":" << general.value.significand() << " of " << std::dec
+                                         << general.consumed;
 }
 
 TEST(fast_number, reads_every_entry_and_table_value_as_its_general_reading) {
@@ -286,6 +298,12 @@ TEST(fast_number, reads_random_plain_numbers_as_their_general_reading) {
             text += static_cast<char>('0' + (leading_zeros && d < count / 2 ? 0 : random() % 10));
         }
         if (point == count) text += '.';
+        // An exponent part as often as not, with or without a sign and digits.
+        if (random() % 2 == 0) {
+            text += "EeDd"[random() % 4];
+            if (random() % 3 == 0) text += random() % 2 == 0 ? '-' : '+';
+            for (int d = static_cast<int>(random() % 6); d > 0; --d) text += static_cast<char>('0' + random() % 10);
+        }
         ASSERT_TRUE(read_alike(text));
     }
 }
