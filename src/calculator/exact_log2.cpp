@@ -1,5 +1,6 @@
-// The passes of the logarithm: the steps in log2/, first at 94 fraction bits,
-// then, in the rare case that the result is then too close to the midpoint of
+// The passes of the logarithm: the steps in log2/, first at 94 fraction bits
+// with a table that leaves the series little to do (log2/table_pass.hpp), then
+// without it, then, in the rare case that the result is then too close to the midpoint of
 // two doubles to decide, again with 254 and 510 bits (Ziv's strategy). log2 x
 // is irrational for every double x that is not a power of two, so it is never
 // exactly a midpoint, and a wide enough pass always decides. The first pass
@@ -15,6 +16,7 @@
 
 #include "calculator/log2/bit_cast.hpp"
 #include "calculator/log2/pass.hpp"
+#include "calculator/log2/table_pass.hpp"
 #include "console/float_status.hpp"
 
 namespace calculator {
@@ -43,7 +45,8 @@ double exact_log2(double x) {
 
     const log2_steps::reduced_argument r = log2_steps::reduce(x);
     if (r.power_of_two) return static_cast<double>(r.octaves);  // exact: |octaves| <= 1074
-    log2_steps::rounded_log2 result = log2_steps::run_pass<3>(r).rounded;
+    log2_steps::rounded_log2 result = log2_steps::run_table_pass(r);
+    if (!result.decided) result = log2_steps::run_pass<3>(r).rounded;
     if (!result.decided) result = log2_steps::run_pass<8>(r).rounded;
     if (!result.decided) result = log2_steps::run_pass<16>(r).rounded;
     return result.nearest;

@@ -46,13 +46,16 @@ constexpr odd_reciprocals<limbs> make_odd_reciprocals() {
 template <std::size_t limbs>
 inline constexpr odd_reciprocals<limbs> reciprocal = make_odd_reciprocals<limbs>();
 
-template <std::size_t limbs>
+// With fewer terms for a smaller s: the bound on the terms left out is then
+// the caller's, t^(terms+1) / (1 - t) below 1 ulp; the rest of the bound holds.
+template <std::size_t limbs, int terms = series_terms<limbs>>
 wide<limbs> atanh_series(const scaled_quotient<limbs>& s) {
+    static_assert(terms >= 1 && terms <= series_terms<limbs>);
     const wide<limbs> square =
         multiply_shifted(s.significand, s.significand, fraction_bits<limbs> + 2 * s.scale);
     const wide<limbs>* const reciprocals = reciprocal<limbs>.of;
-    wide<limbs> p = reciprocals[series_terms<limbs>];
-    for (int j = series_terms<limbs> - 1; j >= 1; --j) p = add(reciprocals[j], fixed_multiply(square, p));
+    wide<limbs> p = reciprocals[terms];
+    for (int j = terms - 1; j >= 1; --j) p = add(reciprocals[j], fixed_multiply(square, p));
     return add(fixed_one<limbs>(), fixed_multiply(square, p));
 }
 
