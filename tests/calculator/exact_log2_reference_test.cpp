@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "calculator/log2/pass.hpp"
+#include "calculator/log2/table_pass.hpp"
 #include "support/mpfr_caches.hpp"
 #include "support/mpfr_number.hpp"
 
@@ -181,6 +182,29 @@ template <std::size_t limbs>
                                          << " units at " << 32 * limbs << " bits";
 }
 
+// The same for the first pass, from the table, at 94 fraction bits.
+::testing::AssertionResult within_table_bound(double x) {
+    const log2_steps::table_log2 a = log2_steps::assemble_from_table(log2_steps::reduce(x));
+    if (!a.taken) return ::testing::AssertionSuccess();  // left to the full passes
+    mpfr_number magnitude(128);
+    mpfr_set_ui(magnitude.get(), 0, MPFR_RNDN);
+    for (std::size_t i = 4; i-- > 0;) {
+        mpfr_mul_2ui(magnitude.get(), magnitude.get(), 32, MPFR_RNDN);
+        mpfr_add_ui(magnitude.get(), magnitude.get(), a.magnitude.limb[i], MPFR_RNDN);
+    }
+    mpfr_number exact(300, x);
+    mpfr_log2(exact.get(), exact.get(), MPFR_RNDN);
+    if ((mpfr_sgn(exact.get()) < 0) != a.negative)
+        return ::testing::AssertionFailure() << std::hexfloat << x << ": the table pass has the wrong sign";
+    mpfr_abs(exact.get(), exact.get(), MPFR_RNDN);
+    mpfr_mul_2si(exact.get(), exact.get(), log2_steps::fraction_bits<3>, MPFR_RNDN);
+    mpfr_sub(exact.get(), exact.get(), magnitude.get(), MPFR_RNDN);
+    mpfr_abs(exact.get(), exact.get(), MPFR_RNDN);
+    if (mpfr_cmp_ui(exact.get(), log2_steps::table_error_bound) < 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << std::hexfloat << x << " is off by " << mpfr_get_d(exact.get(), MPFR_RNDN)
+                                         << " units in the table pass";
+}
+
 TEST(exact_log2, every_pass_keeps_its_error_bound) {
     std::vector<double> ratios = two_decimal_ratios();
     for (std::uint64_t k = 1; k <= 100; ++k) {
@@ -191,6 +215,7 @@ TEST(exact_log2, every_pass_keeps_its_error_bound) {
     for (const double x : {1e-300, 1e300, 3.0}) ratios.push_back(x);
     for (const double x : ratios) {
         if (log2_steps::reduce(x).power_of_two) continue;
+        ASSERT_TRUE(within_table_bound(x));
         ASSERT_TRUE(within_bound<3>(x));
         ASSERT_TRUE(within_bound<8>(x));
         ASSERT_TRUE(within_bound<16>(x));

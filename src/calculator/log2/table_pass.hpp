@@ -58,9 +58,15 @@ inline const log2_table& the_log2_table() {
     return table;
 }
 
-// Precondition: r is not a power of two. Undecided where the full pass must
-// answer.
-inline rounded_log2 run_table_pass(const reduced_argument& r) {
+// |log2 x| = magnitude * 2^-94, within table_error_bound units of the exact value.
+struct table_log2 {
+    bool taken = false;  // false for m within 1/256 of 1 and no octaves
+    bool negative = false;
+    wide<4> magnitude;
+};
+
+// Precondition: r is not a power of two.
+inline table_log2 assemble_from_table(const reduced_argument& r) {
     // m = significand / one back from the reduced argument.
     const std::uint64_t one = r.below_one ? (r.denominator + r.numerator) / 2 : (r.denominator - r.numerator) / 2;
     const std::uint64_t significand = r.below_one ? one - r.numerator : one + r.numerator;
@@ -82,9 +88,19 @@ inline rounded_log2 run_table_pass(const reduced_argument& r) {
         const wide<4> part = shift_right(widened<4>(log2_ratio), s.scale);
         sum = below_c ? subtract(sum, part) : add(sum, part);
     }
-    const bool negative = compare(sum, offset_fixed) < 0;
-    const wide<4> magnitude = negative ? subtract(offset_fixed, sum) : subtract(sum, offset_fixed);
-    return round_to_double(negative, magnitude, fraction_bits<3>, table_error_bound);
+    table_log2 a;
+    a.taken = true;
+    a.negative = compare(sum, offset_fixed) < 0;
+    a.magnitude = a.negative ? subtract(offset_fixed, sum) : subtract(sum, offset_fixed);
+    return a;
+}
+
+// Precondition: r is not a power of two. Undecided where the full pass must
+// answer.
+inline rounded_log2 run_table_pass(const reduced_argument& r) {
+    const table_log2 a = assemble_from_table(r);
+    if (!a.taken) return {};
+    return round_to_double(a.negative, a.magnitude, fraction_bits<3>, table_error_bound);
 }
 
 }  // namespace calculator::log2_steps
