@@ -140,10 +140,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<terminal::wake_pipe> wake = terminal::make_wake_pipe();
     if (!wake) fail("no signal pipe");
     // The fuzzer's handlers stay: its SIGALRM finds hangs, and its crash
-    // handlers keep the input that brought the process down.
+    // handlers keep the input that brought the process down. Signals wait
+    // while the platform's handlers are in place: the fuzzer's timer rings
+    // every few seconds, and one that found the platform's would end the
+    // process as an alarm, with no input kept.
     const fuzzer_handlers handlers;
+    sigset_t every_signal;
+    sigset_t mask_before;
+    sigfillset(&every_signal);
+    sigprocmask(SIG_BLOCK, &every_signal, &mask_before);
     terminal::terminal_platform platform(input.read_end, output.write_end, termios{}, style, *wake);
     handlers.put_back();
+    sigprocmask(SIG_SETMASK, &mask_before, nullptr);
     terminal::key_decoder reference(encoding);
 
     // A pipe is no terminal, so the platform is not taken over: the emulator
