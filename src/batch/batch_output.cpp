@@ -1,9 +1,12 @@
 #include "batch/batch_output.hpp"
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "calculator/screen_texts.hpp"
+#include "console/fast_field.hpp"
 #include "console/field_format.hpp"
 
 namespace batch {
@@ -20,33 +23,41 @@ std::string_view trimmed(std::string_view field) {
 
 // The calculator's formats are one field each: read once, they give the same
 // text as format_field without reading the format for every value.
-std::string field(std::string_view format, double value) {
-    static const console::field_description value_field = *console::sole_field(calculator::value_format);
-    static const console::field_description base_harm_field = *console::sole_field(calculator::base_harm_format);
-    static const console::field_description shift_field = *console::sole_field(calculator::shift_format);
-    const console::field_description& f = format == calculator::value_format       ? value_field
-                                          : format == calculator::base_harm_format ? base_harm_field
-                                                                                   : shift_field;
-    return console::format_value(f, value);
-}
-
-// The five panel fields of an accepted entry.
-struct panel {
-    std::string calc_harm;
-    std::string base_harm;
-    std::string transpose;
-    std::string detune;
+struct calculator_fields {
+    console::field_description value;
+    console::field_description base_harm;
+    console::field_description shift;
 };
 
-panel panel_of(const worked_entry& entry) {
-    return {field(calculator::value_format, entry.calc_harm),
-            field(calculator::base_harm_format, entry.shift.base_harm),
-            field(calculator::shift_format, entry.shift.transpose),
-            field(calculator::shift_format, entry.shift.detune)};
+const calculator_fields& fields() {
+    static const calculator_fields f{*console::sole_field(calculator::value_format),
+                                     *console::sole_field(calculator::base_harm_format),
+                                     *console::sole_field(calculator::shift_format)};
+    return f;
+}
+
+// Whether a leading plus is shown (JSON has none in front of a number).
+enum class plus_sign : std::uint8_t { kept, dropped };
+
+void append_shown(std::string& out, std::string_view text, plus_sign plus) {
+    if (plus == plus_sign::dropped && !text.empty() && text[0] == '+') text.remove_prefix(1);
+    out += text;
+}
+
+// The field text exactly as the screen shows it, without the blanks that
+// right-align it, written straight into the output: the field engine's
+// shortcut where it applies, its general path otherwise.
+void append_field(std::string& out, const console::field_description& f, double value,
+                  plus_sign plus = plus_sign::kept) {
+    if (const std::optional<console::fixed_text> fast = console::fast_fixed_text(f, value)) {
+        append_shown(out, fast->view(), plus);
+        return;
+    }
+    append_shown(out, trimmed(console::format_value(f, value)), plus);
 }
 
 std::string new_harm_field(const worked_entry& entry, int h) {
-    return field(calculator::value_format, calculator::new_harm(entry.shift, h));
+    return console::format_value(fields().value, calculator::new_harm(entry.shift, h));
 }
 
 // The screen's table as plain rows: each harmonic number where the screen has
@@ -77,6 +88,10 @@ void append_table(std::string& out, const worked_entry& entry) {
 // TSV has no quoting: a Tab, a line end or a backslash in the entry is written
 // as \t, \n, \r or \\.
 void append_tsv_text(std::string& out, std::string_view text) {
+    if (text.find_first_of("\t\n\r\\") == std::string_view::npos) {  // the common case, in one piece
+        out += text;
+        return;
+    }
     for (const char c : text) {
         switch (c) {
             case '\t': out += "\\t"; break;
@@ -123,56 +138,48 @@ void append_json_string(std::string& out, std::string_view text) {
     out += '"';
 }
 
-// JSON has no plus sign in front of a number.
-std::string_view json_number(std::string_view field_text) {
-    const std::string_view text = trimmed(field_text);
-    return !text.empty() && text[0] == '+' ? text.substr(1) : text;
+// The four panel fields of an accepted entry, each after its own text.
+void append_panel(std::string& out, const worked_entry& entry, const std::array<std::string_view, 4>& before,
+                  plus_sign plus = plus_sign::kept) {
+    const calculator_fields& f = fields();
+    out += before[0];
+    append_field(out, f.value, entry.calc_harm, plus);
+    out += before[1];
+    append_field(out, f.base_harm, entry.shift.base_harm, plus);
+    out += before[2];
+    append_field(out, f.shift, entry.shift.transpose, plus);
+    out += before[3];
+    append_field(out, f.shift, entry.shift.detune, plus);
 }
 
-void append_text_line(std::string& out, const worked_entry& entry, const panel& p) {
+void append_text_line(std::string& out, const worked_entry& entry) {
     out += entry.text;
-    out += ": Calc. Harm. ";
-    out += trimmed(p.calc_harm);
-    out += ", Based on Harm. ";
-    out += trimmed(p.base_harm);
-    out += ", Transpose ";
-    out += trimmed(p.transpose);
-    out += " semitones, Detune ";
-    out += trimmed(p.detune);
+    append_panel(out, entry, {": Calc. Harm. ", ", Based on Harm. ", ", Transpose ", " semitones, Detune "});
     out += " steps\n";
 }
 
-void append_tsv_row(std::string& out, const worked_entry& entry, const panel& p, bool table) {
+void append_tsv_row(std::string& out, const worked_entry& entry, bool table) {
     append_tsv_text(out, entry.text);
-    for (const std::string* f : {&p.calc_harm, &p.base_harm, &p.transpose, &p.detune}) {
-        out += '\t';
-        out += trimmed(*f);
-    }
+    append_panel(out, entry, {"\t", "\t", "\t", "\t"});
     if (table) {
         for (int h = 1; h <= harmonic_count; ++h) {
             out += '\t';
-            out += trimmed(new_harm_field(entry, h));
+            append_field(out, fields().value, calculator::new_harm(entry.shift, h));
         }
     }
     out += '\n';
 }
 
-void append_json_object(std::string& out, const worked_entry& entry, const panel& p, bool table) {
+void append_json_object(std::string& out, const worked_entry& entry, bool table) {
+    constexpr plus_sign json = plus_sign::dropped;  // JSON has no plus sign in front of a number
     out += "{\"entry\":";
     append_json_string(out, entry.text);
-    out += ",\"calc_harm\":";
-    out += json_number(p.calc_harm);
-    out += ",\"base_harm\":";
-    out += json_number(p.base_harm);
-    out += ",\"transpose\":";
-    out += json_number(p.transpose);
-    out += ",\"detune\":";
-    out += json_number(p.detune);
+    append_panel(out, entry, {",\"calc_harm\":", ",\"base_harm\":", ",\"transpose\":", ",\"detune\":"}, json);
     if (table) {
         out += ",\"new\":[";
         for (int h = 1; h <= harmonic_count; ++h) {
             if (h > 1) out += ',';
-            out += json_number(new_harm_field(entry, h));
+            append_field(out, fields().value, calculator::new_harm(entry.shift, h), json);
         }
         out += ']';
     }
@@ -197,14 +204,13 @@ void append_header(std::string& out, const output_options& options) {
 }
 
 void append_result(std::string& out, const output_options& options, const worked_entry& entry) {
-    const panel p = panel_of(entry);
     switch (options.format) {
         case output_format::text:
-            append_text_line(out, entry, p);
+            append_text_line(out, entry);
             if (options.table) append_table(out, entry);
             break;
-        case output_format::tsv: append_tsv_row(out, entry, p, options.table); break;
-        case output_format::json: append_json_object(out, entry, p, options.table); break;
+        case output_format::tsv: append_tsv_row(out, entry, options.table); break;
+        case output_format::json: append_json_object(out, entry, options.table); break;
     }
 }
 

@@ -37,7 +37,7 @@ std::optional<std::uint64_t> scaled_and_rounded(double magnitude, long long deci
 
 }  // namespace
 
-std::optional<std::string> fast_fixed_field(const field_description& field, double value) {
+std::optional<fixed_text> fast_fixed_text(const field_description& field, double value) {
     const long long r = field.decimal_positions;
     if (r > most_decimals || (!field.point && r != 0)) return std::nullopt;
     const bool negative = value < 0;  // not for negative zero
@@ -47,9 +47,11 @@ std::optional<std::string> fast_fixed_field(const field_description& field, doub
         if (!scaled) return std::nullopt;  // NaNs and infinities end here too
         n = *scaled;
     }
-    const std::uint64_t unit = ten_to[static_cast<std::size_t>(r)];
-    std::uint64_t integer = n / unit;
-    std::uint64_t decimals = n % unit;
+    // The decimals, right to left, by constant divisions (a division by
+    // 10^r read from a table would be a hardware divide).
+    char decimals[most_decimals];
+    for (long long i = r; i-- > 0; n /= 10) decimals[i] = static_cast<char>('0' + n % 10);
+    std::uint64_t integer = n;
 
     // The integer digits, right to left; the minus takes an integer position
     // unless the field shows a leading plus.
@@ -62,22 +64,25 @@ std::optional<std::string> fast_fixed_field(const field_description& field, doub
     const int needed = value == 0 ? 1 : c;
     if (needed > p || p < 0 || (c == 0 && r == 0 && p == 0)) return std::nullopt;
 
-    char text[32];
-    int length = 0;
-    if (negative) text[length++] = '-';
-    else if (field.leading_plus) text[length++] = '+';
-    if (c == 0 && p != 0) text[length++] = '0';
-    while (c > 0) text[length++] = digits[--c];
+    fixed_text out;
+    std::size_t& length = out.length;
+    if (negative) out.chars[length++] = '-';
+    else if (field.leading_plus) out.chars[length++] = '+';
+    if (c == 0 && p != 0) out.chars[length++] = '0';
+    while (c > 0) out.chars[length++] = digits[--c];
     if (field.point) {
-        text[length++] = '.';
-        for (long long i = r; i-- > 0;) {
-            text[length + i] = static_cast<char>('0' + decimals % 10);
-            decimals /= 10;
-        }
-        length += static_cast<int>(r);
+        out.chars[length++] = '.';
+        for (long long i = 0; i < r; ++i) out.chars[length++] = decimals[i];
     }
+    return out;
+}
+
+std::optional<std::string> fast_fixed_field(const field_description& field, double value) {
+    const std::optional<fixed_text> text = fast_fixed_text(field, value);
+    if (!text) return std::nullopt;
+    const auto length = static_cast<long long>(text->length);
     std::string out(static_cast<std::size_t>(field.width > length ? field.width - length : 0), ' ');
-    out.append(text, static_cast<std::size_t>(length));
+    out.append(text->view());
     return out;
 }
 
