@@ -11,8 +11,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 
 #include "calculator/log2/bit_cast.hpp"
+#include "calculator/log2/quotient.hpp"
 #include "console/float_status.hpp"
 
 namespace calculator {
@@ -43,6 +45,56 @@ constexpr rounding_case hard_cases[] = {
 TEST(exact_log2, correctly_rounded_where_a_host_library_is_one_unit_off) {
     for (const rounding_case& c : hard_cases) {
         EXPECT_EQ(bits_of(exact_log2(c.ratio)), bits_of(c.log2)) << std::hexfloat << c.ratio;
+    }
+}
+
+// floor(remainder * 2^bits / denominator) one bit at a time, for remainder < denominator.
+template <std::size_t limbs>
+log2_steps::wide<limbs> bitwise_quotient(std::uint64_t remainder, std::uint64_t denominator) {
+    log2_steps::wide<limbs> q;
+    for (int bit = log2_steps::wide<limbs>::bits; bit-- > 0;) {
+        remainder <<= 1;  // below 2^55
+        if (remainder >= denominator) {
+            remainder -= denominator;
+            q.set_bit(bit);
+        }
+    }
+    return q;
+}
+
+template <std::size_t limbs>
+void expect_exact_quotient(std::uint64_t numerator, std::uint64_t denominator) {
+    int scale = 0;
+    while (numerator << (scale + 1) < denominator) ++scale;
+    const log2_steps::scaled_quotient<limbs> q = log2_steps::divide_scaled<limbs>(numerator, denominator);
+    ASSERT_EQ(q.scale, scale) << numerator << " / " << denominator;
+    ASSERT_TRUE(q.significand == shift_right(bitwise_quotient<limbs>(numerator << scale, denominator), 2))
+        << numerator << " / " << denominator << " in " << limbs << " limbs";
+}
+
+// The division step guesses each limb in doubles and corrects it in integers:
+// its limbs must be those of exact long division however the guess is off, at
+// both ends of the denominators' range, for numerators next to 1 and to the
+// denominator, and for random pairs (the table pass's quotients near 1/256
+// among them).
+TEST(exact_log2, division_step_gives_the_exact_quotient) {
+    constexpr std::uint64_t top = (std::uint64_t{1} << 54) - 1;
+    const std::uint64_t denominators[] = {2, 3, 7, 255, 1U << 31, (1ULL << 32) + 1, (1ULL << 53) - 1, 1ULL << 53,
+                                          (1ULL << 53) + 1, top - 1, top};
+    for (const std::uint64_t d : denominators) {
+        for (const std::uint64_t n : {std::uint64_t{1}, std::uint64_t{2}, d / 256, d / 2, d / 2 + 1, d - 2, d - 1}) {
+            if (n == 0 || n >= d) continue;
+            expect_exact_quotient<3>(n, d);
+            expect_exact_quotient<16>(n, d);
+        }
+    }
+    std::mt19937_64 random(54);
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint64_t d = 2 + random() % (top - 1);
+        const std::uint64_t n = 1 + random() % (i % 2 == 0 ? d - 1 : d / 256 + 1);
+        if (n >= d) continue;
+        expect_exact_quotient<3>(n, d);
+        if (i % 20 == 0) expect_exact_quotient<8>(n, d);
     }
 }
 

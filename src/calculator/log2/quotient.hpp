@@ -9,12 +9,28 @@
 //
 // Why it is right: doubling the numerator until the next doubling would reach
 // the denominator puts the quotient in [1/2, 1) and counts the scale. Then
-// long division in base 256: each round multiplies the remainder by 256 and
-// takes the next digit; the remainder stays below the denominator (< 2^54), so
-// the product stays below 2^62. The digits make floor(quotient * 2^bits); the
+// long division in base 2^32, one limb a round: the next limb is
+// q = floor(remainder * 2^32 / denominator), below 2^32 as the remainder stays
+// below the denominator (< 2^54). The digits make floor(quotient * 2^bits); the
 // two bits shifted out for the fixed-point format and the digits never formed
 // make the significand low by less than one ulp:
 // exact - 2^-fraction_bits < significand <= exact.
+//
+// Each limb is guessed in doubles and then made exact in integers, so the
+// digits are those of the exact long division on every machine (a hardware
+// divide a byte, as before, cost twelve divides a 3-limb pass):
+// - the guess e = remainder * (2^32 / denominator) takes four roundings (the
+//   two conversions, the reciprocal and the product), each off by at most a
+//   factor 1 +- 2^-52 in any rounding mode, so e is within a factor
+//   1 +- 2^-49 of the exact remainder * 2^32 / denominator < 2^32, that is
+//   within 2^-17 of it: truncated, the guess is q - 1, q or q + 1;
+// - the new remainder remainder * 2^32 - guess * denominator then lies in
+//   [-denominator, 2 * denominator), far inside +-2^63, so working it out
+//   modulo 2^64 in unsigned integers and reading it as signed gives it
+//   exactly (the terms themselves wrap around, their difference does not);
+// - one step of correction then gives q and a remainder in [0, denominator),
+//   the loops only standing guard.
+// The doubles raise nothing but the inexact flag, which no fault rule reads.
 #include <cstddef>
 #include <cstdint>
 
@@ -37,15 +53,21 @@ scaled_quotient<limbs> divide_scaled(std::uint64_t numerator, std::uint64_t deno
         remainder <<= 1;
         ++q.scale;
     }
+    const double reciprocal = 4294967296.0 / static_cast<double>(denominator);  // 2^32 / denominator
     wide<limbs> digits;
     for (std::size_t i = limbs; i-- > 0;) {
-        std::uint32_t limb = 0;
-        for (int byte = 0; byte < 4; ++byte) {
-            remainder <<= 8;
-            limb = (limb << 8) | static_cast<std::uint32_t>(remainder / denominator);
-            remainder %= denominator;
+        auto guess = static_cast<std::uint64_t>(static_cast<double>(remainder) * reciprocal);
+        auto rest = static_cast<std::int64_t>((remainder << 32) - guess * denominator);
+        while (rest < 0) {
+            --guess;
+            rest += static_cast<std::int64_t>(denominator);
         }
-        digits.limb[i] = limb;
+        while (rest >= static_cast<std::int64_t>(denominator)) {
+            ++guess;
+            rest -= static_cast<std::int64_t>(denominator);
+        }
+        digits.limb[i] = static_cast<std::uint32_t>(guess);
+        remainder = static_cast<std::uint64_t>(rest);
     }
     q.significand = shift_right(digits, 2);
     return q;
