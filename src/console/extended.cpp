@@ -198,26 +198,10 @@ extended extended::from_double(double value) {
 
 extended extended::infinity(bool negative) { return from_parts(negative, max_biased_exponent, top_bit); }
 
-double extended::to_double(pending_float_error& faults) const {
+// Whatever the inline common case in the header leaves: NaNs, infinities,
+// zeros, values that are not normalised, and those outside the normal doubles.
+double extended::to_double_in_general(pending_float_error& faults) const {
     std::uint64_t bits = 0;
-    // The common case first, the general one below in short: a normalised
-    // value in the range of normal doubles keeps the top 53 of its 64 bits.
-    if (const int biased = exponent_ - bias + 1023; biased >= 1 && biased < 0x7FF && (significand_ & top_bit) != 0) {
-        // Up when the first dropped bit is set and either any bit below it or
-        // the last kept one is: in integer arithmetic, as the direction is
-        // as likely one way as the other and a branch would guess wrong.
-        const std::uint64_t kept = significand_ >> 11;
-        const std::uint64_t round = (significand_ >> 10) & 1;
-        const std::uint64_t sticky = static_cast<std::uint64_t>((significand_ & 0x3FF) != 0);
-        bits = (static_cast<std::uint64_t>(biased - 1) << 52) + kept + (round & (sticky | (kept & 1)));
-        if (bits < 0x7FF0000000000000u) {
-            if (negative_) bits |= top_bit;
-            double result = 0;
-            std::memcpy(&result, &bits, sizeof result);
-            return result;
-        }
-        // The largest doubles round up to infinity: the general path reports it.
-    }
     if (is_nan()) {
         bits = 0x7FF8000000000000u | ((significand_ & ~top_bit) >> 11);
     } else if (!is_finite()) {

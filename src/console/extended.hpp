@@ -4,6 +4,7 @@
 // same way: round to nearest, ties to even, in every operation.
 #include <compare>
 #include <cstdint>
+#include <cstring>
 
 #include "console/float_error.hpp"
 
@@ -32,7 +33,31 @@ public:
     // Rounded to nearest, ties to even. A finite magnitude above the largest
     // double records overflow (error 6) and gives an infinity; subnormal and
     // zero results are silent.
-    [[nodiscard]] double to_double(pending_float_error& faults) const;
+    [[nodiscard]] double to_double(pending_float_error& faults) const {
+        // The common case here, where the caller's code takes it without a
+        // call: a normalised value in the range of normal doubles keeps the
+        // top 53 of its 64 bits. Up when the first dropped bit is set and
+        // either any bit below it or the last kept one is: in integer
+        // arithmetic, as the direction is as likely one way as the other and
+        // a branch would guess wrong.
+        constexpr std::uint64_t top_bit = std::uint64_t{1} << 63;
+        if (const int biased = exponent_ - exponent_bias + 1023;
+            biased >= 1 && biased < 0x7FF && (significand_ & top_bit) != 0) {
+            const std::uint64_t kept = significand_ >> 11;
+            const std::uint64_t round = (significand_ >> 10) & 1;
+            const std::uint64_t sticky = static_cast<std::uint64_t>((significand_ & 0x3FF) != 0);
+            const std::uint64_t bits =
+                (static_cast<std::uint64_t>(biased - 1) << 52) + kept + (round & (sticky | (kept & 1)));
+            // The largest doubles round up to infinity: the general path reports it.
+            if (bits < 0x7FF0000000000000u) {
+                const std::uint64_t with_sign = bits | (negative_ ? top_bit : 0);
+                double result = 0;
+                std::memcpy(&result, &with_sign, sizeof result);
+                return result;
+            }
+        }
+        return to_double_in_general(faults);
+    }
 
     [[nodiscard]] bool negative() const { return negative_; }
     [[nodiscard]] std::uint16_t biased_exponent() const { return exponent_; }
@@ -56,6 +81,8 @@ public:
     friend bool operator==(const extended& a, const extended& b);
 
 private:
+    [[nodiscard]] double to_double_in_general(pending_float_error& faults) const;
+
     bool negative_ = false;
     std::uint16_t exponent_ = 0;
     std::uint64_t significand_ = 0;

@@ -2,6 +2,7 @@
 // reads as zero, and whatever follows a number is left for the caller.
 #include "console/number_scan.hpp"
 
+#include <cstddef>
 #include <cstdint>
 
 #include "console/fast_number.hpp"
@@ -31,7 +32,7 @@ bool is_blank(std::uint8_t c) { return c == ' ' || c == '\t' || c == '\n'; }
 extended signed_zero(bool negative) { return extended::from_parts(negative, 0, 0); }
 
 // "&H1F", "&O17", "&Q17", "&B101" and "&17" (octal); text[0] is the "&".
-scanned_number scan_based(std::string_view text) {
+[[gnu::noinline]] scanned_number scan_based(std::string_view text) {
     std::size_t at = 1;
     unsigned base = 8;
     if (at < text.size()) {
@@ -82,40 +83,16 @@ int read_exponent(std::string_view text, std::size_t& at) {
     return negative ? -exponent : exponent;
 }
 
-// The common shape, such as "2.70" or "2.5E-1": at most 18 digits in all with
-// at most one point, and an exponent. The digits as typed are then the general
-// reading's M (leading zeros add nothing) and the exponent less the count
-// after the point its k, so the value is the same. From `at`, just after the
-// sign, which is left after the number; +0 for any other shape, and where the
-// shortcut of the power of ten declines.
-extended plain_decimal(std::string_view text, std::size_t& at) {
-    std::size_t i = at;
-    std::uint64_t digits = 0;
-    int count = 0;
-    int decimals = 0;
-    for (; i < text.size() && is_decimal_digit(text[i]); ++i, ++count)
-        digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
-    if (i < text.size() && text[i] == '.') {
-        for (++i; i < text.size() && is_decimal_digit(text[i]); ++i, ++count, ++decimals)
-            digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
-    }
-    if (count > static_cast<int>(kept_digits) || digits == 0) return extended{};
-    const int exponent = read_exponent(text, i);
-    at = i;
-    return fast_decimal_value(digits, exponent - decimals);
-}
-
-scanned_number scan_decimal(std::string_view text, pending_float_error& faults) {
+// The general reading: any count of digits, leading zeros, and the power of
+// ten from scale10. Apart from the shortcut so that the common path needs no
+// saved registers.
+[[gnu::noinline]] scanned_number scan_decimal(std::string_view text, pending_float_error& faults) {
     std::size_t at = 0;
     bool negative = false;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
         negative = text[at] == '-';
         ++at;
     }
-    std::size_t plain_end = at;
-    const extended plain = plain_decimal(text, plain_end);
-    if (!plain.is_zero())
-        return {extended::from_parts(negative, plain.biased_exponent(), plain.significand()), plain_end};
 
     // The mantissa: digits with at most one point.
     bool any_digit = false;
@@ -169,11 +146,59 @@ scanned_number scan_decimal(std::string_view text, pending_float_error& faults) 
     return {negative ? value.negated() : value, at};
 }
 
+// The shortcut's end for a shape other than the plain quotient below: an
+// exponent part at `after`, if any, then fast_decimal_value, or the general
+// reading where that declines. Apart, so that the common path is a leaf.
+[[gnu::noinline]] scanned_number finish_plain(std::string_view text, bool negative, std::uint64_t digits,
+                                             int decimals, std::size_t after, pending_float_error& faults) {
+    const int exponent = read_exponent(text, after);
+    const extended value = fast_decimal_value(digits, exponent - decimals);
+    if (value.is_zero()) return scan_decimal(text, faults);
+    return {extended::from_parts(negative, value.biased_exponent(), value.significand()), after};
+}
+
 }  // namespace
 
+// The common shape, such as "2.70" or "2.5E-1", first: at most 18 digits in
+// all with at most one point, and an exponent. The digits as typed are then
+// the general reading's M (leading zeros add nothing) and the exponent less
+// the count after the point its k, so the value is the same, and so is the
+// end of the number. Any other shape, and a value the shortcut of the power of
+// ten declines, is read again from the start by the general reading.
 scanned_number scan_number(std::string_view text, pending_float_error& faults) {
-    if (!text.empty() && text[0] == '&') return scan_based(text);
-    return scan_decimal(text, faults);
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* at = begin;
+    if (at == end) return scan_decimal(text, faults);
+    bool negative = false;
+    if (*at == '&') return scan_based(text);
+    if (*at == '+' || *at == '-') {
+        negative = *at == '-';
+        ++at;
+    }
+    // Beyond 19 digits the sum wraps, harmlessly: such a count is declined.
+    std::uint64_t digits = 0;
+    const char* const first = at;
+    for (unsigned d = 0; at != end && (d = static_cast<unsigned char>(*at) - unsigned{'0'}) < 10; ++at)
+        digits = digits * 10 + d;
+    std::ptrdiff_t count = at - first;
+    std::ptrdiff_t decimals = 0;
+    if (at != end && *at == '.') {
+        const char* const fraction = ++at;
+        for (unsigned d = 0; at != end && (d = static_cast<unsigned char>(*at) - unsigned{'0'}) < 10; ++at)
+            digits = digits * 10 + d;
+        decimals = at - fraction;
+        count += decimals;
+    }
+    if (count > static_cast<std::ptrdiff_t>(kept_digits) || digits == 0) return scan_decimal(text, faults);
+    const auto after = static_cast<std::size_t>(at - begin);
+    // Most entries: decimals and no exponent part, M below 2^32.
+    if ((at != end && starts_exponent(*at)) || decimals == 0 || decimals > fast_number::exact_reach ||
+        digits > 0xFFFFFFFFu)
+        return finish_plain(text, negative, digits, static_cast<int>(decimals), after, faults);
+    const extended value = small_decimal_quotient(static_cast<std::uint32_t>(digits), static_cast<int>(decimals));
+    if (value.is_zero()) return scan_decimal(text, faults);
+    return {extended::from_parts(negative, value.biased_exponent(), value.significand()), after};
 }
 
 extended read_numeric_item(input_line& line, pending_float_error& faults) {
