@@ -8,7 +8,8 @@
 // about 2^-54 when m is a neighbour of 1).
 //
 // Why it is right: doubling the numerator until the next doubling would reach
-// the denominator puts the quotient in [1/2, 1) and counts the scale. Then
+// the denominator (as many doublings as its top bit lies below the
+// denominator's, or one fewer) puts the quotient in [1/2, 1) and counts the scale. Then
 // long division in base 2^32, one limb a round: the next limb is
 // q = floor(remainder * 2^32 / denominator), below 2^32 as the remainder stays
 // below the denominator (< 2^54). The digits make floor(quotient * 2^bits); the
@@ -31,6 +32,7 @@
 // - one step of correction then gives q and a remainder in [0, denominator),
 //   the loops only standing guard.
 // The doubles raise nothing but the inexact flag, which no fault rule reads.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -48,15 +50,19 @@ struct scaled_quotient {
 template <std::size_t limbs>
 scaled_quotient<limbs> divide_scaled(std::uint64_t numerator, std::uint64_t denominator) {
     scaled_quotient<limbs> q;
-    std::uint64_t remainder = numerator;
-    while (remainder << 1 < denominator) {
-        remainder <<= 1;
-        ++q.scale;
+    // The doublings at once: the numerator moved up to the denominator's top
+    // bit, and back one where that reaches the denominator.
+    q.scale = std::countl_zero(numerator) - std::countl_zero(denominator);
+    std::uint64_t remainder = numerator << q.scale;
+    if (remainder >= denominator) {
+        remainder >>= 1;
+        --q.scale;
     }
     const double reciprocal = 4294967296.0 / static_cast<double>(denominator);  // 2^32 / denominator
     wide<limbs> digits;
     for (std::size_t i = limbs; i-- > 0;) {
-        auto guess = static_cast<std::uint64_t>(static_cast<double>(remainder) * reciprocal);
+        // Below 2^33, so the signed conversion (one instruction) holds it.
+        auto guess = static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<double>(remainder) * reciprocal));
         auto rest = static_cast<std::int64_t>((remainder << 32) - guess * denominator);
         while (rest < 0) {
             --guess;

@@ -8,9 +8,9 @@
 //
 // Why it is right, in ulps of 2^-94 (the format of the 3-limb pass):
 // - With c the nearest multiple of 1/128, |m - c| <= 1/256 and m + c > 1.4, so
-//   |s'| < 2^-8 (a scale of at least 8) and t = s'^2 < 2^-16: six terms leave
-//   out less than t^7 / (1 - t) < 2^-112, and the series is low by < 2.5 as
-//   in the full pass. s' is again the quotient of two integers below 2^54.
+//   |s'| < 2^-8 (a scale of at least 8) and t = s'^2 < 2^-16: five terms leave
+//   out less than t^6 / (1 - t) < 2^-95.9, below one ulp, and the series is
+//   low by < 2.5 as in the full pass. s' is again the quotient of two integers below 2^54.
 // - |log2(m/c)| * 2^scale is low by < 16, as the full pass assembles it;
 //   shifted down by the scale and truncated, by < 16/256 + 1 < 1.07.
 // - log2 k from the 254-bit pass, within 16 units of 2^-254 of the exact value,
@@ -29,7 +29,7 @@ namespace calculator::log2_steps {
 inline constexpr int table_steps = 128;  // c = k / 128
 inline constexpr int first_table_k = 91;   // nearest to 1/sqrt(2) * 128 = 90.5..
 inline constexpr int last_table_k = 181;   // and to sqrt(2) * 128 = 181.02
-inline constexpr int table_series_terms = 6;
+inline constexpr int table_series_terms = 5;
 inline constexpr std::uint64_t table_error_bound = 3;
 
 // log2 k * 2^94 for each k of the table, truncated.
