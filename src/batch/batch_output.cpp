@@ -45,15 +45,17 @@ void append_shown(std::string& out, std::string_view text, plus_sign plus) {
 }
 
 // The field text exactly as the screen shows it, without the blanks that
-// right-align it, written straight into the output: the field engine's
-// shortcut where it applies, its general path otherwise.
+// right-align it, written straight into the output (in place, so that no
+// copy of it is read back at once): the field engine's shortcut where it
+// applies, its general path otherwise.
 void append_field(std::string& out, const console::field_description& f, double value,
                   plus_sign plus = plus_sign::kept) {
-    if (const std::optional<console::fixed_text> fast = console::fast_fixed_text(f, value)) {
-        append_shown(out, fast->view(), plus);
-        return;
-    }
-    append_shown(out, trimmed(console::format_value(f, value)), plus);
+    const std::size_t at = out.size();
+    out.resize(at + console::fixed_text_room);
+    const std::size_t written = console::fast_fixed_text(f, value, out.data() + at);
+    out.resize(at + written);
+    if (written == 0) append_shown(out, trimmed(console::format_value(f, value)), plus);
+    else if (plus == plus_sign::dropped && out[at] == '+') out.erase(at, 1);
 }
 
 std::string new_harm_field(const worked_entry& entry, int h) {

@@ -37,14 +37,14 @@ std::optional<std::uint64_t> scaled_and_rounded(double magnitude, long long deci
 
 }  // namespace
 
-std::optional<fixed_text> fast_fixed_text(const field_description& field, double value) {
+std::size_t fast_fixed_text(const field_description& field, double value, char* text) {
     const long long r = field.decimal_positions;
-    if (r > most_decimals || (!field.point && r != 0)) return std::nullopt;
+    if (r > most_decimals || (!field.point && r != 0)) return 0;
     const bool negative = value < 0;  // not for negative zero
     std::uint64_t n = 0;
     if (value != 0) {
         const std::optional<std::uint64_t> scaled = scaled_and_rounded(negative ? -value : value, r);
-        if (!scaled) return std::nullopt;  // NaNs and infinities end here too
+        if (!scaled) return 0;  // NaNs and infinities end here too
         n = *scaled;
     }
     // The decimals, right to left, by constant divisions (a division by
@@ -62,27 +62,27 @@ std::optional<fixed_text> fast_fixed_text(const field_description& field, double
     // Zero has the one integer digit 0 in the general path, values below 1
     // none; a field too narrow for the digits is widened there.
     const int needed = value == 0 ? 1 : c;
-    if (needed > p || p < 0 || (c == 0 && r == 0 && p == 0)) return std::nullopt;
+    if (needed > p || p < 0 || (c == 0 && r == 0 && p == 0)) return 0;
 
-    fixed_text out;
-    std::size_t& length = out.length;
-    if (negative) out.chars[length++] = '-';
-    else if (field.leading_plus) out.chars[length++] = '+';
-    if (c == 0 && p != 0) out.chars[length++] = '0';
-    while (c > 0) out.chars[length++] = digits[--c];
+    std::size_t length = 0;
+    if (negative) text[length++] = '-';
+    else if (field.leading_plus) text[length++] = '+';
+    if (c == 0 && p != 0) text[length++] = '0';
+    while (c > 0) text[length++] = digits[--c];
     if (field.point) {
-        out.chars[length++] = '.';
-        for (long long i = 0; i < r; ++i) out.chars[length++] = decimals[i];
+        text[length++] = '.';
+        for (long long i = 0; i < r; ++i) text[length++] = decimals[i];
     }
-    return out;
+    return length;
 }
 
 std::optional<std::string> fast_fixed_field(const field_description& field, double value) {
-    const std::optional<fixed_text> text = fast_fixed_text(field, value);
-    if (!text) return std::nullopt;
-    const auto length = static_cast<long long>(text->length);
+    char text[fixed_text_room];
+    const std::size_t written = fast_fixed_text(field, value, text);
+    if (written == 0) return std::nullopt;
+    const auto length = static_cast<long long>(written);
     std::string out(static_cast<std::size_t>(field.width > length ? field.width - length : 0), ' ');
-    out.append(text->view());
+    out.append(text, written);
     return out;
 }
 

@@ -3,11 +3,9 @@
 // with up to 3 decimals and a value of moderate magnitude that fits it. It gives
 // the very text of the general path (18 digits in extended arithmetic, then
 // rounding half away from zero) and declines whenever it cannot be sure.
-#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "console/field_format.hpp"
 
@@ -19,14 +17,11 @@ namespace console {
 // otherwise than the exact value.
 std::optional<std::string> fast_fixed_field(const field_description& field, double value);
 
-// The same text without the blanks that right-align it in its field, held by
-// value, for a caller that writes many fields into one buffer.
-struct fixed_text {
-    std::array<char, 32> chars{};  // a sign, up to 15 digits, the point, 3 decimals
-    std::size_t length = 0;
-
-    [[nodiscard]] std::string_view view() const { return {chars.data(), length}; }
-};
-std::optional<fixed_text> fast_fixed_text(const field_description& field, double value);
+// The same text without the blanks that right-align it in its field, written
+// to `text` (room for fixed_text_room characters: a sign, up to 15 digits, the
+// point and 3 decimals), for a caller that writes many fields into one buffer
+// in place; its length, or 0 for the general path.
+inline constexpr std::size_t fixed_text_room = 24;
+std::size_t fast_fixed_text(const field_description& field, double value, char* text);
 
 }  // namespace console
