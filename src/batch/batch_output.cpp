@@ -1,5 +1,6 @@
 #include "batch/batch_output.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -89,8 +90,12 @@ void append_table(std::string& out, const worked_entry& entry) {
 
 // TSV has no quoting: a Tab, a line end or a backslash in the entry is written
 // as \t, \n, \r or \\.
+bool escaped_in_tsv(char c) { return c == '\t' || c == '\n' || c == '\r' || c == '\\'; }
+
 void append_tsv_text(std::string& out, std::string_view text) {
-    if (text.find_first_of("\t\n\r\\") == std::string_view::npos) {  // the common case, in one piece
+    // The common case in one piece (find_first_of would look each character
+    // up in the four with a call of its own).
+    if (std::none_of(text.begin(), text.end(), escaped_in_tsv)) {
         out += text;
         return;
     }
