@@ -31,6 +31,17 @@ bool is_blank(std::uint8_t c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 extended signed_zero(bool negative) { return extended::from_parts(negative, 0, 0); }
 
+// M x 10^k for M below 10^18: the shortcut's, or the power of ten as
+// scale10 gives it and one correctly rounded product or quotient.
+extended decimal_value(std::uint64_t m, int k, pending_float_error& faults) {
+    const extended fast = fast_decimal_value(m, k);
+    if (!fast.is_zero()) return fast;
+    const extended exact_m = extended::from_uint(m);  // exact: below 10^18
+    if (k == 0) return exact_m;
+    const extended power = power_of_ten(k > 0 ? k : -k, faults);
+    return k > 0 ? multiply(exact_m, power, faults) : divide(exact_m, power, faults);
+}
+
 // "&H1F", "&O17", "&Q17", "&B101" and "&17" (octal); text[0] is the "&".
 [[gnu::noinline]] scanned_number scan_based(std::string_view text) {
     std::size_t at = 1;
@@ -135,25 +146,22 @@ int read_exponent(std::string_view text, std::size_t& at) {
     if (decimal_exponent <= -decimal_range) return {signed_zero(negative), at};
 
     const int used = significant < static_cast<int>(kept_digits) ? significant : static_cast<int>(kept_digits);
-    const int k = decimal_exponent - used;
-    const extended fast = fast_decimal_value(kept, k);
-    const extended m = extended::from_uint(kept);  // exact: below 10^18
-    extended value = fast.is_zero() ? m : fast;
-    if (k != 0 && fast.is_zero()) {
-        const extended power = scale10(extended::from_int(1), k > 0 ? k : -k, faults);
-        value = k > 0 ? multiply(m, power, faults) : divide(m, power, faults);
-    }
+    const extended value = decimal_value(kept, decimal_exponent - used, faults);
     return {negative ? value.negated() : value, at};
 }
 
 // The shortcut's end for a shape other than the plain quotient below: an
-// exponent part at `after`, if any, then fast_decimal_value, or the general
-// reading where that declines. Apart, so that the common path is a leaf.
+// exponent part at `after`, if any, then the value of M and k. Apart, so that
+// the common path is a leaf.
 [[gnu::noinline]] scanned_number finish_plain(std::string_view text, bool negative, std::uint64_t digits,
                                              int decimals, std::size_t after, pending_float_error& faults) {
-    const int exponent = read_exponent(text, after);
-    const extended value = fast_decimal_value(digits, exponent - decimals);
-    if (value.is_zero()) return scan_decimal(text, faults);
+    const int k = read_exponent(text, after) - decimals;
+    // The general reading takes the same M and k, and its decimal exponent
+    // (k plus the 1 to 18 significant digits) then lies well inside the
+    // range it keeps (below 4933 either way): the same value without
+    // reading again. Only exponents near the ends of that range go back.
+    if (k <= -4900 || k >= 4900) return scan_decimal(text, faults);
+    const extended value = decimal_value(digits, k, faults);
     return {extended::from_parts(negative, value.biased_exponent(), value.significand()), after};
 }
 

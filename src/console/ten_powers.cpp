@@ -3,6 +3,7 @@
 // product, and then rounded to the nearest extended value.
 #include "console/ten_powers.hpp"
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <vector>
@@ -114,6 +115,21 @@ extended scale10(const extended& x, int n, pending_float_error& faults) {
         if (((count / 8) >> i) & 1) p = multiply(p, table.binary[i], faults);
     }
     return n > 0 ? multiply(value, p, faults) : divide(value, p, faults);
+}
+
+extended power_of_ten(int n, pending_float_error& faults) {
+    constexpr int tabled = 361;
+    // Up to 10^360 the products stay far inside the extended range: filling
+    // the table records no fault, so none is lost by reading it.
+    static const std::array<extended, tabled> powers = [] {
+        std::array<extended, tabled> made{};
+        pending_float_error none;
+        for (int i = 0; i < tabled; ++i)
+            made[static_cast<std::size_t>(i)] = scale10(extended::from_int(1), i, none);
+        return made;
+    }();
+    if (n >= 0 && n < tabled) return powers[static_cast<std::size_t>(n)];
+    return scale10(extended::from_int(1), n, faults);
 }
 
 }  // namespace console

@@ -17,4 +17,9 @@ const ten_powers& ten_power_table();
 // x * 10^n in extended precision, for |n| < 12288. Each product is rounded.
 extended scale10(const extended& x, int n, pending_float_error& faults);
 
+// 10^n for 0 <= n < 12288, the very value scale10(1, n) gives: for n up to
+// 360 (every power the doubles need with 18 digits) from a table that scale10
+// filled once, beyond that from scale10 itself.
+extended power_of_ten(int n, pending_float_error& faults);
+
 }  // namespace console

@@ -285,6 +285,28 @@ TEST(fast_number, reads_every_entry_and_table_value_as_its_general_reading) {
     }
 }
 
+// Exponents beyond the shortcut's reach: the power of ten from the table of
+// the doubles' powers and from scale10 beyond it, with the general reading's
+// M and k, and near the ends of the decimal range the general reading itself.
+TEST(fast_number, reads_far_exponents_as_the_general_arithmetic_gives_them) {
+    for (const std::uint64_t m : {std::uint64_t{1}, std::uint64_t{7}, std::uint64_t{31'99},
+                                  std::uint64_t{123'456'789'012'345'678}, std::uint64_t{999'999'999'999'999'999}}) {
+        for (int k = -700; k <= 700; ++k) {
+            const std::string text = std::to_string(m) + "E" + std::to_string(k);
+            console::pending_float_error faults;
+            const console::scanned_number read_number = console::scan_number(text, faults);
+            const console::extended expected = general_value(m, k);
+            ASSERT_TRUE(same_bits(read_number.value, expected)) << text;
+            ASSERT_EQ(read_number.consumed, text.size()) << text;
+            ASSERT_EQ(faults.peek(), 0) << text;
+        }
+    }
+    for (const char* text : {"1E4899", "1E-4899", "9.9E4900", "1E4900", "1E-4900", "123456789012345678E4914",
+                             "0.000000000000000001E-4914", "1E4931", "1.2E4932", "1E-4950", "-5E-4960", "1E9999",
+                             "1E99999", "4.5E-399", "2.7D360", "2.7D361", "-2.7d-361", "31.99E4000"})
+        ASSERT_TRUE(read_alike(text));
+}
+
 TEST(fast_number, reads_random_plain_numbers_as_their_general_reading) {
     std::mt19937_64 random(25);
     std::uniform_int_distribution<int> digit_count(1, 21);  // beyond the 18 the shortcut takes
