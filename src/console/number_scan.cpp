@@ -105,29 +105,30 @@ int read_exponent(std::string_view text, std::size_t& at) {
         ++at;
     }
 
-    // The mantissa: digits with at most one point.
+    // The mantissa: digits with at most one point, in runs: the leading zeros,
+    // the digits before the point, the zeros after it that come before any
+    // significant digit, and the digits after those.
     bool any_digit = false;
     bool seen_point = false;
     int significant = 0;          // n: digits from the first non-zero one on
     int significant_before = 0;   // of those, the ones before the point
     int zeros_after_point = 0;    // zeros between the point and the first significant digit
     std::uint64_t kept = 0;       // M: the first 18 significant digits
-    for (; at < text.size(); ++at) {
-        const char c = text[at];
-        if (c == '.') {
-            if (seen_point) break;
-            seen_point = true;
-            continue;
-        }
-        if (!is_decimal_digit(c)) break;
-        any_digit = true;
-        if (significant == 0 && c == '0') {
-            if (seen_point) ++zeros_after_point;
-            continue;
-        }
-        if (significant < static_cast<int>(kept_digits)) kept = kept * 10 + static_cast<std::uint64_t>(c - '0');
-        ++significant;
-        if (!seen_point) ++significant_before;
+    const auto significant_run = [&] {
+        const int first = significant;
+        for (; at < text.size() && is_decimal_digit(text[at]); ++at, ++significant)
+            if (significant < static_cast<int>(kept_digits)) kept = kept * 10 + static_cast<std::uint64_t>(text[at] - '0');
+        if (significant != first) any_digit = true;
+    };
+    for (; at < text.size() && text[at] == '0'; ++at) any_digit = true;
+    significant_run();
+    significant_before = significant;
+    if (at < text.size() && text[at] == '.') {
+        seen_point = true;
+        ++at;
+        if (significant == 0)
+            for (; at < text.size() && text[at] == '0'; ++at, ++zeros_after_point) any_digit = true;
+        significant_run();
     }
     if (!any_digit) return {signed_zero(negative), at};
 
