@@ -169,7 +169,7 @@ int read_exponent(std::string_view text, std::size_t& at) {
 }  // namespace
 
 // The common shape, such as "2.70" or "2.5E-1", first: at most 18 digits in
-// all with at most one point, and an exponent. The digits as typed are then
+// all (or 19, below) with at most one point, and an exponent. The digits as typed are then
 // the general reading's M (leading zeros add nothing) and the exponent less
 // the count after the point its k, so the value is the same, and so is the
 // end of the number. Any other shape, and a value the shortcut of the power of
@@ -198,6 +198,16 @@ scanned_number scan_number(std::string_view text, pending_float_error& faults) {
             digits = digits * 10 + d;
         decimals = at - fraction;
         count += decimals;
+    }
+    if (count == static_cast<std::ptrdiff_t>(kept_digits) + 1) {
+        // 19 digits, the first of them not a zero (which the point may
+        // precede): all are significant, and the general reading keeps the
+        // first 18 as M (the sum is below 10^19, so it has not wrapped) and
+        // the exponent less one fewer decimals as k.
+        const char lead = *first == '.' ? first[1] : *first;
+        if (lead != '0')
+            return finish_plain(text, negative, digits / 10, static_cast<int>(decimals) - 1,
+                                static_cast<std::size_t>(at - begin), faults);
     }
     if (count > static_cast<std::ptrdiff_t>(kept_digits) || digits == 0) return scan_decimal(text, faults);
     const auto after = static_cast<std::size_t>(at - begin);

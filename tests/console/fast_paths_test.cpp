@@ -305,6 +305,13 @@ TEST(fast_number, reads_far_exponents_as_the_general_arithmetic_gives_them) {
                              "0.000000000000000001E-4914", "1E4931", "1.2E4932", "1E-4950", "-5E-4960", "1E9999",
                              "1E99999", "4.5E-399", "2.7D360", "2.7D361", "-2.7d-361", "31.99E4000"})
         ASSERT_TRUE(read_alike(text));
+    // 19 digits, of which the general reading keeps 18; with a leading zero
+    // they go to the general reading.
+    for (const char* text : {"69993141.42012793579", ".1234567890123456789", "1234567890123456789",
+                             "-9999999999999999999E-30", "1000000000000000001D5", "9.999999999999999999E4880",
+                             "1.234567890123456789E-4890", "0.123456789012345678", "0123456789012345678",
+                             "1234567890123456789.", "1234567890123456789E", "5.000000000000000005e-1x"})
+        ASSERT_TRUE(read_alike(text));
 }
 
 TEST(fast_number, reads_random_plain_numbers_as_their_general_reading) {
