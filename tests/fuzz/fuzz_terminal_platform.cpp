@@ -14,6 +14,7 @@
 // wait).
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -140,18 +141,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<terminal::wake_pipe> wake = terminal::make_wake_pipe();
     if (!wake) fail("no signal pipe");
     // The fuzzer's handlers stay: its SIGALRM finds hangs, and its crash
-    // handlers keep the input that brought the process down. Signals wait
-    // while the platform's handlers are in place: the fuzzer's timer rings
-    // every few seconds, and one that found the platform's would end the
-    // process as an alarm, with no input kept.
+    // handlers keep the input that brought the process down. Its timer rings
+    // every few seconds, to whichever thread does not block it (the fuzzer
+    // has more than one), and a ring that found the platform's handler would
+    // end the process as an alarm, with no input kept: so the timer is held
+    // while the platform's handlers are in place.
     const fuzzer_handlers handlers;
-    sigset_t every_signal;
-    sigset_t mask_before;
-    sigfillset(&every_signal);
-    sigprocmask(SIG_BLOCK, &every_signal, &mask_before);
+    const itimerval held{};
+    itimerval fuzzer_timer{};
+    setitimer(ITIMER_REAL, &held, &fuzzer_timer);
     terminal::terminal_platform platform(input.read_end, output.write_end, termios{}, style, *wake);
     handlers.put_back();
-    sigprocmask(SIG_SETMASK, &mask_before, nullptr);
+    setitimer(ITIMER_REAL, &fuzzer_timer, nullptr);
     terminal::key_decoder reference(encoding);
 
     // A pipe is no terminal, so the platform is not taken over: the emulator
