@@ -6,9 +6,12 @@
 #include <optional>
 #include <string_view>
 
+#include "batch/fraction_entry.hpp"
+#include "calculator/pitch_error.hpp"
 #include "calculator/screen_texts.hpp"
 #include "numbers/fast_field.hpp"
 #include "numbers/field_format.hpp"
+#include "numbers/fixed_decimals.hpp"
 
 namespace batch {
 namespace {
@@ -145,29 +148,57 @@ void append_json_string(std::string& out, std::string_view text) {
     out += '"';
 }
 
+// The three settings in the panel's fields, each after its own text.
+void append_settings(std::string& out, const calculator::voice_settings& settings,
+                     const std::array<std::string_view, 3>& before, plus_sign plus) {
+    const calculator_fields& f = fields();
+    out += before[0];
+    append_field(out, f.base_harm, settings.base_harm, plus);
+    out += before[1];
+    append_field(out, f.shift, settings.transpose, plus);
+    out += before[2];
+    append_field(out, f.shift, settings.detune, plus);
+}
+
+calculator::voice_settings settings_of(const worked_entry& entry) {
+    return {.base_harm = static_cast<int>(entry.shift.base_harm),
+            .transpose = entry.shift.transpose,
+            .detune = entry.shift.detune};
+}
+
 // The four panel fields of an accepted entry, each after its own text.
 void append_panel(std::string& out, const worked_entry& entry, const std::array<std::string_view, 4>& before,
                   plus_sign plus = plus_sign::kept) {
-    const calculator_fields& f = fields();
     out += before[0];
-    append_field(out, f.value, entry.calc_harm, plus);
-    out += before[1];
-    append_field(out, f.base_harm, entry.shift.base_harm, plus);
-    out += before[2];
-    append_field(out, f.shift, entry.shift.transpose, plus);
-    out += before[3];
-    append_field(out, f.shift, entry.shift.detune, plus);
+    append_field(out, fields().value, entry.calc_harm, plus);
+    append_settings(out, settings_of(entry), {before[1], before[2], before[3]}, plus);
 }
 
-void append_text_line(std::string& out, const worked_entry& entry) {
+// The ratio the shown settings sound at and its distance from the entry in
+// cents, in fixed decimals, each after its own text.
+void append_pitch(std::string& out, const worked_entry& entry, const std::array<std::string_view, 2>& before) {
+    const calculator::voice_settings settings = settings_of(entry);
+    out += before[0];
+    out += numbers::fixed_decimals(calculator::sounding_ratio(settings), ratio_decimals);
+    out += before[1];
+    out += numbers::fixed_decimals(calculator::error_cents(entry.calc_harm, settings), cents_decimals);
+}
+
+void append_text_line(std::string& out, const worked_entry& entry, bool detail) {
     out += entry.text;
     append_panel(out, entry, {": Calc. Harm. ", ", Based on Harm. ", ", Transpose ", " semitones, Detune "});
-    out += " steps\n";
+    out += " steps";
+    if (detail) {
+        append_pitch(out, entry, {", sounds at ", ", error "});
+        out += " cents";
+    }
+    out += '\n';
 }
 
-void append_tsv_row(std::string& out, const worked_entry& entry, bool table) {
+void append_tsv_row(std::string& out, const worked_entry& entry, bool table, bool detail) {
     append_tsv_text(out, entry.text);
     append_panel(out, entry, {"\t", "\t", "\t", "\t"});
+    if (detail) append_pitch(out, entry, {"\t", "\t"});
     if (table) {
         for (int h = 1; h <= harmonic_count; ++h) {
             out += '\t';
@@ -182,6 +213,7 @@ void append_json_object(std::string& out, const worked_entry& entry, bool table)
     out += "{\"entry\":";
     append_json_string(out, entry.text);
     append_panel(out, entry, {",\"calc_harm\":", ",\"base_harm\":", ",\"transpose\":", ",\"detune\":"}, json);
+    append_pitch(out, entry, {",\"sounds_at\":", ",\"error_cents\":"});
     if (table) {
         out += ",\"new\":[";
         for (int h = 1; h <= harmonic_count; ++h) {
@@ -191,6 +223,39 @@ void append_json_object(std::string& out, const worked_entry& entry, bool table)
         out += ']';
     }
     out += "}\n";
+}
+
+// Where harmonic h lands with settings: h x 2^(steps / 1512), as the
+// settings' own ratio sounds_at is base_harm x that power (exactly, as
+// base_harm is a power of two).
+double landing(const settings_entry& entry, int h) { return h * (entry.sounds_at / entry.settings.base_harm); }
+
+std::string settings_figure(const settings_entry& entry, int h) {
+    return numbers::fixed_decimals(landing(entry, h), ratio_decimals);
+}
+
+// The table of the way back: the screen's four columns of sixteen rows, wide
+// enough for six decimals, "*" after harmonic base_harm (which sounds at the
+// ratio shown).
+void append_settings_table(std::string& out, const settings_entry& entry) {
+    const auto cell = [&out](std::string_view number, std::string_view value) {
+        out.append(5 - number.size(), ' ').append(number);
+        out.append(12 - value.size(), ' ').append(value);
+    };
+    for (int column = 0; column < 4; ++column) {
+        if (column > 0) out += "  ";
+        cell("Harm.", "New");
+    }
+    out += '\n';
+    for (int k = 1; k <= calculator::table_rows; ++k) {
+        for (int h = k; h <= harmonic_count; h += calculator::table_rows) {
+            if (h > k) out += h - calculator::table_rows == entry.settings.base_harm ? " " : "  ";
+            cell(std::to_string(h), settings_figure(entry, h));
+            if (h == entry.settings.base_harm) out += '*';
+        }
+        out += '\n';
+    }
+    out += '\n';
 }
 
 // The character at which reading stopped, as a reader can tell it.
@@ -204,7 +269,8 @@ std::string character_name(char c) {
 
 void append_header(std::string& out, const output_options& options) {
     if (options.format != output_format::tsv) return;
-    out += "entry\tcalc_harm\tbase_harm\ttranspose\tdetune";
+    out += options.settings ? "entry\tbase_harm\ttranspose\tdetune\tsounds_at" : "entry\tcalc_harm\tbase_harm\ttranspose\tdetune";
+    if (options.detail && !options.settings) out += "\tsounds_at\terror_cents";
     if (options.table)
         for (int h = 1; h <= harmonic_count; ++h) out += "\tnew_" + std::to_string(h);
     out += '\n';
@@ -213,12 +279,66 @@ void append_header(std::string& out, const output_options& options) {
 void append_result(std::string& out, const output_options& options, const worked_entry& entry) {
     switch (options.format) {
         case output_format::text:
-            append_text_line(out, entry);
+            append_text_line(out, entry, options.detail);
             if (options.table) append_table(out, entry);
             break;
-        case output_format::tsv: append_tsv_row(out, entry, options.table); break;
+        case output_format::tsv: append_tsv_row(out, entry, options.table, options.detail); break;
         case output_format::json: append_json_object(out, entry, options.table); break;
     }
+}
+
+void append_settings_result(std::string& out, const output_options& options, const settings_entry& entry) {
+    switch (options.format) {
+        case output_format::text:
+            out += entry.text;
+            append_settings(out, entry.settings, {": Based on Harm. ", ", Transpose ", " semitones, Detune "},
+                            plus_sign::kept);
+            out += " steps, sounds at ";
+            out += numbers::fixed_decimals(entry.sounds_at, ratio_decimals);
+            out += '\n';
+            if (options.table) append_settings_table(out, entry);
+            break;
+        case output_format::tsv:
+            append_tsv_text(out, entry.text);
+            append_settings(out, entry.settings, {"\t", "\t", "\t"}, plus_sign::kept);
+            out += '\t';
+            out += numbers::fixed_decimals(entry.sounds_at, ratio_decimals);
+            if (options.table)
+                for (int h = 1; h <= harmonic_count; ++h) out.append(1, '\t').append(settings_figure(entry, h));
+            out += '\n';
+            break;
+        case output_format::json:
+            out += "{\"entry\":";
+            append_json_string(out, entry.text);
+            append_settings(out, entry.settings, {",\"base_harm\":", ",\"transpose\":", ",\"detune\":"},
+                            plus_sign::dropped);
+            out += ",\"sounds_at\":";
+            out += numbers::fixed_decimals(entry.sounds_at, ratio_decimals);
+            if (options.table) {
+                out += ",\"new\":[";
+                for (int h = 1; h <= harmonic_count; ++h) out.append(h > 1 ? "," : "").append(settings_figure(entry, h));
+                out += ']';
+            }
+            out += "}\n";
+            break;
+    }
+}
+
+std::string diagnostic(const settings_entry& entry) {
+    std::string said;
+    const std::string word(entry.word_text);
+    const std::string name(setting_name(entry.word));
+    switch (entry.problem) {
+        case settings_problem::none: return said;
+        case settings_problem::too_few:
+        case settings_problem::too_many: said = "three whole numbers wanted: BASE TRANSPOSE DETUNE"; break;
+        case settings_problem::not_whole: said = name + " '" + word + "' is not a whole number"; break;
+        case settings_problem::base_harm: said = name + " " + word + " is not 1, 2, 4, 8 or 16"; break;
+        case settings_problem::transpose: said = name + " " + word + " is outside -24 to +12"; break;
+        case settings_problem::detune: said = name + " " + word + " is outside -63 to +62"; break;
+    }
+    if (entry.text.find_first_not_of(" \t") == std::string_view::npos) return "empty entry: " + said;
+    return std::string(entry.text) + ": " + said;
 }
 
 std::string diagnostic(const worked_entry& entry) {
@@ -230,7 +350,12 @@ std::string diagnostic(const worked_entry& entry) {
         if (!parts.empty()) parts += "; ";
         parts += part;
     };
-    if (entry.stopped_early) {
+    // A fraction that gives no number says only why: where reading stopped
+    // does not matter then.
+    const bool bad_fraction = entry.rejected == rejection::zero_divisor ||
+                              entry.rejected == rejection::too_many_digits ||
+                              entry.rejected == rejection::not_whole_fraction;
+    if (entry.stopped_early && !bad_fraction) {
         const std::string_view read = entry.number_text();
         add(read.empty() ? std::string("no number") : "read as " + std::string(read));
         add(entry.cut_at_line_end ? std::string("reading stops after 255 characters, the most an entry holds")
@@ -241,6 +366,11 @@ std::string diagnostic(const worked_entry& entry) {
         case rejection::no_value: add("reads as zero, no value"); break;
         case rejection::out_of_range: add("outside the range 0.25 to 31.99"); break;
         case rejection::too_large: add("too large for a number (error " + std::to_string(entry.error_number) + ")"); break;
+        case rejection::zero_divisor: add("a fraction whose divisor is zero"); break;
+        case rejection::too_many_digits:
+            add("more digits than a fraction holds (" + std::to_string(fraction_digits) + " each for P and Q)");
+            break;
+        case rejection::not_whole_fraction: add("a fraction takes whole numbers: P/Q or P:Q"); break;
     }
     if (parts.empty()) return parts;
     return std::string(entry.text) + ": " + parts;

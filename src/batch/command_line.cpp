@@ -73,10 +73,27 @@ bool set_format(command_line& line, std::string_view value) {
     return true;
 }
 
+bool takes_no_value(std::string_view word) {
+    for (const std::string_view option : {"--help=", "--version=", "--table=", "--detail=", "--fractions=", "--settings="})
+        if (word.starts_with(option)) return true;
+    return false;
+}
+
+// Whether the words before "--" ask for the way back.
+bool settings_asked(std::span<const char* const> arguments) {
+    for (const std::string_view word : arguments) {
+        if (word == "--") return false;
+        if (word == "--settings") return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 command_line read_command_line(std::span<const char* const> arguments) {
     command_line line;
+    line.output.settings = settings_asked(arguments);
+    line.plain_text_asked = line.output.settings;
     bool options_ended = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view word = arguments[i];
@@ -95,6 +112,16 @@ command_line read_command_line(std::span<const char* const> arguments) {
         } else if (word == "--table") {
             line.output.table = true;
             line.plain_text_asked = true;
+        } else if (word == "--detail") {
+            line.output.detail = true;
+            line.plain_text_asked = true;
+        } else if (word == "--fractions") {
+            line.output.fractions = true;
+            line.plain_text_asked = true;
+        } else if (word == "--settings") {
+            // Seen before the loop: a negative TRANSPOSE or DETUNE is an operand.
+        } else if (line.output.settings && looks_like_number(word)) {
+            line.ratios.push_back(word);
         } else if (word == "--format") {
             if (i + 1 == arguments.size()) {
                 usage_error(line, "option '--format' needs a value (text, tsv or json)");
@@ -103,7 +130,7 @@ command_line read_command_line(std::span<const char* const> arguments) {
             if (!set_format(line, arguments[++i])) return line;
         } else if (word.starts_with("--format=")) {
             if (!set_format(line, word.substr(9))) return line;
-        } else if (word.starts_with("--help=") || word.starts_with("--version=") || word.starts_with("--table=")) {
+        } else if (takes_no_value(word)) {
             usage_error(line, "option " + quoted(word.substr(0, word.find('='))) + " takes no value");
             return line;
         } else {
@@ -113,6 +140,8 @@ command_line read_command_line(std::span<const char* const> arguments) {
             return line;
         }
     }
+    if (line.output.settings && line.output.fractions)
+        usage_error(line, "options '--settings' and '--fractions' do not go together (settings are whole numbers)");
     return line;
 }
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "batch/fraction_entry.hpp"
+#include "batch/settings_entry.hpp"
 #include "batch/work_entry.hpp"
 
 namespace batch {
@@ -21,16 +23,28 @@ public:
     }
 
     void work(std::string_view text) {
-        const worked_entry entry = work_entry(text);
-        if (entry.rejected == rejection::none) append_result(out_, options_, entry);
-        else status_ = some_not_worked;
-        const std::string said = diagnostic(entry);
+        const std::string said = options_.settings ? work_settings_entry(text) : work_ratio(text);
         if (!said.empty()) {
             flush();
             std::fprintf(streams_.err, "%.*s: %s\n", static_cast<int>(streams_.program.size()),
                          streams_.program.data(), said.c_str());
         }
         if (out_.size() >= block_size) flush();
+    }
+
+    // An entry's result into the output; what standard error is to say of it.
+    std::string work_ratio(std::string_view text) {
+        const worked_entry entry = options_.fractions ? work_fraction_entry(text) : work_entry(text);
+        if (entry.rejected == rejection::none) append_result(out_, options_, entry);
+        else status_ = some_not_worked;
+        return diagnostic(entry);
+    }
+
+    std::string work_settings_entry(std::string_view text) {
+        const settings_entry entry = work_settings(text);
+        if (entry.problem == settings_problem::none) append_settings_result(out_, options_, entry);
+        else status_ = some_not_worked;
+        return diagnostic(entry);
     }
 
     void flush() {
@@ -117,10 +131,16 @@ void work_typed_lines(std::FILE* in, batch_run& run) {
 int run_entries(std::span<const std::string_view> entries, const output_options& options,
                 const batch_streams& streams) {
     batch_run run(options, streams);
-    for (const std::string_view entry : entries) {
-        if (run.write_failed()) break;
-        run.work(entry);
-    }
+    // On the way back three words make an entry.
+    const std::vector<std::string> triples = options.settings ? settings_entries(entries) : std::vector<std::string>{};
+    const auto work_all = [&run](const auto& all) {
+        for (const std::string_view entry : all) {
+            if (run.write_failed()) break;
+            run.work(entry);
+        }
+    };
+    if (options.settings) work_all(triples);
+    else work_all(entries);
     return run.finish();
 }
 

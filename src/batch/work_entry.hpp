@@ -17,6 +17,10 @@ enum class rejection : std::uint8_t {
     no_value,      // empty, blank, or reads as zero
     out_of_range,  // below 0.25, or 32 and above
     too_large,     // too large for a double: the screen's error 6
+    // Only when fractions are asked for:
+    zero_divisor,        // P/0
+    too_many_digits,     // P or Q beyond what a fraction holds
+    not_whole_fraction,  // a "/" or ":" after a number that is not whole, or no Q
 };
 
 struct worked_entry {
@@ -25,6 +29,7 @@ struct worked_entry {
     std::size_t number_end = 0;      // just after the last character read as the number
     bool stopped_early = false;      // something other than blanks follows the number
     bool cut_at_line_end = false;    // reading reached the 255 characters an entry holds
+    bool fraction = false;           // read as P/Q or P:Q
     rejection rejected = rejection::none;
     std::uint8_t error_number = 0;   // the screen's error for too_large
     double calc_harm = 0;
