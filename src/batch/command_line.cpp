@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::string_view help =
     "Usage: partialshift [OPTION]... [RATIO]...\n"
+    "  or:  partialshift --settings [OPTION]... [BASE TRANSPOSE DETUNE]...\n"
     "Work out how to make one harmonic of an ORVEX Q7200 voice sound at a\n"
     "frequency RATIO from 0.25 to 31.99: the power-of-two harmonic it is referred\n"
     "to, the transposition in semitones, the detune in steps of 50/63 cent, and\n"
@@ -26,6 +27,12 @@ constexpr std::string_view help =
     "says why an entry was not worked, and where reading stopped early.\n"
     "\n"
     "      --table          add the new positions of harmonics 1 to 63\n"
+    "      --detail         add the ratio the settings sound at (6 decimals) and\n"
+    "                         its error in cents (3 decimals); JSON always has them\n"
+    "      --fractions      read P/Q and P:Q (whole numbers) as fractions: 3/2 is 1.5\n"
+    "      --settings       the way back: each BASE TRANSPOSE DETUNE (1, 2, 4, 8 or\n"
+    "                         16; -24 to +12; -63 to +62) gives the ratio harmonic\n"
+    "                         BASE sounds at; on standard input one triple a line\n"
     "      --format=FORMAT  text (the default), tsv (a header line, then one\n"
     "                         row a ratio) or json (one JSON object a line)\n"
     "  -h, --help           display this help and exit\n"
@@ -36,8 +43,12 @@ constexpr std::string_view help =
     "  partialshift 2.7        2.7: Calc. Harm. 2.70, Based on Harm. 2, Transpose +5\n"
     "                          semitones, Detune +24 steps\n"
     "  printf '2.7\\n5\\n' | partialshift --format=tsv --table\n"
+    "  partialshift --detail 2.7     ... Detune +24 steps, sounds at 2.699215,\n"
+    "                                error -0.504 cents\n"
+    "  partialshift --fractions 27/10    the same settings as 2.7\n"
+    "  partialshift --settings 2 +5 +24  ... sounds at 2.699215\n"
     "\n"
-    "Exit status: 0 if every ratio was worked, 1 if any was not, 2 for a usage\n"
+    "Exit status: 0 if every entry was worked, 1 if any was not, 2 for a usage\n"
     "error. See partialshift(1) for the number forms and the keys.\n";
 
 constexpr std::string_view version_notice =

@@ -6,51 +6,58 @@
 namespace numbers {
 namespace {
 
-// The fraction's binary point as the digits are made: at most 60 bits below
-// it, so that ten times a fraction still fits 64 bits.
-constexpr int fraction_bits = 60;
+// A product of up to 128 bits: high x 2^64 + low.
+struct wide {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+};
+
+// a x b for a below 2^53 and b below 2^32, in 32-bit halves of a.
+wide times(std::uint64_t a, std::uint32_t b) {
+    const std::uint64_t low_part = (a & 0xFFFFFFFFu) * b;
+    const std::uint64_t high_part = (a >> 32) * b;  // below 2^53
+    wide w;
+    w.low = low_part + (high_part << 32);
+    w.high = (high_part >> 32) + (w.low < low_part ? 1 : 0);
+    return w;
+}
+
+bool bit_at(const wide& w, int i) {
+    if (i < 64) return ((w.low >> i) & 1) != 0;
+    if (i < 128) return ((w.high >> (i - 64)) & 1) != 0;
+    return false;
+}
+
+// w / 2^s rounded down, for 0 < s and a result that fits 64 bits.
+std::uint64_t shifted_down(const wide& w, int s) {
+    if (s >= 128) return 0;
+    if (s >= 64) return w.high >> (s - 64);
+    return (w.low >> s) | (w.high << (64 - s));
+}
 
 }  // namespace
 
 std::string fixed_decimals(double value, int decimals) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
-    const bool negative = value < 0;
     const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
     std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
     if (biased != 0) significand |= std::uint64_t{1} << 52;
     // |value| = significand x 2^exponent exactly.
     const int exponent = (biased == 0 ? 1 : biased) - 1075;
 
-    std::uint64_t integer = 0;
-    std::uint64_t fraction = 0;  // in units of 2^-fraction_bits
-    if (exponent >= 0) {
-        integer = significand << exponent;  // below 2^32 by the precondition
+    // |value| x 10^decimals = significand x 5^decimals x 2^(exponent + decimals),
+    // the first factor exact in 128 bits; rounded to a whole number, half away
+    // from zero: up when the bit just below the point is set.
+    std::uint32_t five_power = 1;
+    for (int i = 0; i < decimals; ++i) five_power *= 5;
+    const wide product = times(significand, five_power);
+    const int scale = exponent + decimals;
+    std::uint64_t digits = 0;
+    if (scale >= 0) {
+        digits = product.low << scale;  // below 2^62 by the precondition
     } else {
-        const int below = -exponent;  // bits below the binary point
-        integer = below < 64 ? significand >> below : 0;
-        const std::uint64_t rest = below < 64 ? significand & ((std::uint64_t{1} << below) - 1) : significand;
-        if (below <= fraction_bits) {
-            fraction = rest << (fraction_bits - below);
-        } else {
-            // Bits beyond the 60th are dropped: they only ever add less than
-            // one unit of the last kept bit, and the rounding below asks only
-            // whether the rest reaches a half, which a whole number of units
-            // does or does not on its own.
-            const int dropped = below - fraction_bits;
-            fraction = dropped < 64 ? rest >> dropped : 0;
-        }
+        digits = shifted_down(product, -scale) + (bit_at(product, -scale - 1) ? 1 : 0);
     }
-
-    // The decimals one at a time, exactly: digits = integer x 10^decimals + d1 d2 ...
-    std::uint64_t digits = integer;
-    constexpr std::uint64_t fraction_mask = (std::uint64_t{1} << fraction_bits) - 1;
-    for (int i = 0; i < decimals; ++i) {
-        fraction *= 10;
-        digits = digits * 10 + (fraction >> fraction_bits);
-        fraction &= fraction_mask;
-    }
-    // Half away from zero: up when what is left is a half or more.
-    if (fraction >= (std::uint64_t{1} << (fraction_bits - 1))) ++digits;
 
     std::string text = std::to_string(digits);
     if (decimals > 0) {
@@ -58,7 +65,7 @@ std::string fixed_decimals(double value, int decimals) {
         if (text.size() <= places) text.insert(0, places + 1 - text.size(), '0');
         text.insert(text.size() - places, 1, '.');
     }
-    if (negative) text.insert(0, 1, '-');
+    if (value < 0 && digits != 0) text.insert(0, 1, '-');
     return text;
 }
 

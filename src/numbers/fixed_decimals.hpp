@@ -9,9 +9,10 @@ namespace numbers {
 
 inline constexpr int most_fixed_decimals = 9;
 
-// "-" for a value below zero (so a small negative value may read "-0.000"),
-// the integer digits without leading zeros, and for decimals > 0 a point and
-// exactly that many decimals. Precondition: value finite with |value| < 2^32,
+// "-" for a value below zero that does not round to zero (which reads
+// "0.000" whatever its sign, as a sign there would tell nothing the digits
+// can stand by), the integer digits without leading zeros, and for
+// decimals > 0 a point and exactly that many decimals. Precondition: value finite with |value| < 2^32,
 // 0 <= decimals <= most_fixed_decimals.
 std::string fixed_decimals(double value, int decimals);
 

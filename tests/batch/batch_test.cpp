@@ -51,9 +51,11 @@ const batch_case batch_cases[] = {
      "5: Calc. Harm. 5.00, Based on Harm. 4, Transpose +4 semitones, Detune -18 steps\n", "", 0},
     {"tsv", {"--format=tsv", "2.7", "0.25"}, "", std::string(tsv_header) + "2.7\t2.70\t2\t+5\t+24\n0.25\t0.25\t1\t-24\t+0\n", "", 0},
     {"tsv_format_as_next_word", {"--format", "tsv", "31.99"}, "", std::string(tsv_header) + "31.99\t31.99\t16\t+12\t-1\n", "", 0},
-    {"json", {"--format=json", "5"}, "", "{\"entry\":\"5\",\"calc_harm\":5.00,\"base_harm\":4,\"transpose\":4,\"detune\":-18}\n", "", 0},
+    {"json", {"--format=json", "5"}, "", "{\"entry\":\"5\",\"calc_harm\":5.00,\"base_harm\":4,\"transpose\":4,\"detune\":-18,"
+     "\"sounds_at\":4.998269,\"error_cents\":-0.599}\n", "", 0},
     {"json_escapes_the_entry", {"--format=json", "2.7\"\\"}, "",
-     "{\"entry\":\"2.7\\\"\\\\\",\"calc_harm\":2.70,\"base_harm\":2,\"transpose\":5,\"detune\":24}\n",
+     "{\"entry\":\"2.7\\\"\\\\\",\"calc_harm\":2.70,\"base_harm\":2,\"transpose\":5,\"detune\":24,"
+     "\"sounds_at\":2.699215,\"error_cents\":-0.504}\n",
      "partialshift: 2.7\"\\: read as 2.7; reading stops at '\"'\n", 0},
     {"every_number_form", {"&H1F", ".5", "2.5E-1", "27D-1", "&O17", "&B101", "  3"}, "",
      "&H1F: Calc. Harm. 31.00, Based on Harm. 16, Transpose +11 semitones, Detune +56 steps\n"
@@ -92,10 +94,14 @@ const batch_case batch_cases[] = {
      std::string(tsv_header) + "2.7\t2.70\t2\t+5\t+24\n2,7\t2.00\t2\t+0\t+0\n3/2\t3.00\t2\t+7\t+2\n16\t16.00\t16\t+0\t+0\n",
      traps_err, 1},
     {"traps_in_json", {"--format=json"}, traps_input,
-     "{\"entry\":\"2.7\",\"calc_harm\":2.70,\"base_harm\":2,\"transpose\":5,\"detune\":24}\n"
-     "{\"entry\":\"2,7\",\"calc_harm\":2.00,\"base_harm\":2,\"transpose\":0,\"detune\":0}\n"
-     "{\"entry\":\"3/2\",\"calc_harm\":3.00,\"base_harm\":2,\"transpose\":7,\"detune\":2}\n"
-     "{\"entry\":\"16\",\"calc_harm\":16.00,\"base_harm\":16,\"transpose\":0,\"detune\":0}\n",
+     "{\"entry\":\"2.7\",\"calc_harm\":2.70,\"base_harm\":2,\"transpose\":5,\"detune\":24,"
+     "\"sounds_at\":2.699215,\"error_cents\":-0.504}\n"
+     "{\"entry\":\"2,7\",\"calc_harm\":2.00,\"base_harm\":2,\"transpose\":0,\"detune\":0,"
+     "\"sounds_at\":2.000000,\"error_cents\":0.000}\n"
+     "{\"entry\":\"3/2\",\"calc_harm\":3.00,\"base_harm\":2,\"transpose\":7,\"detune\":2,"
+     "\"sounds_at\":2.999363,\"error_cents\":-0.368}\n"
+     "{\"entry\":\"16\",\"calc_harm\":16.00,\"base_harm\":16,\"transpose\":0,\"detune\":0,"
+     "\"sounds_at\":16.000000,\"error_cents\":0.000}\n",
      traps_err, 1},
     {"traps_in_text", {}, traps_input,
      std::string(text_2_7) +
@@ -116,6 +122,79 @@ const batch_case batch_cases[] = {
      "partialshift: unknown format 'xml' for --format (text, tsv or json)\n", 2},
     {"format_without_value", {"2.7", "--format"}, "", "", "partialshift: option '--format' needs a value (text, tsv or json)\n", 2},
     {"option_that_takes_no_value", {"--table=yes"}, "", "", "partialshift: option '--table' takes no value\n", 2},
+    // Where the shown settings sound, and how far that is from the entry.
+    {"detail_in_text", {"--detail", "2.7", "16", "12.27"}, "",
+     "2.7: Calc. Harm. 2.70, Based on Harm. 2, Transpose +5 semitones, Detune +24 steps, sounds at 2.699215, error -0.504 cents\n"
+     "16: Calc. Harm. 16.00, Based on Harm. 16, Transpose +0 semitones, Detune +0 steps, sounds at 16.000000, error 0.000 cents\n"
+     "12.27: Calc. Harm. 12.27, Based on Harm. 8, Transpose +7 semitones, Detune +50 steps, sounds at 12.264378, error -0.793 cents\n",
+     "", 0},
+    {"detail_in_tsv", {"--format=tsv", "--detail", "31.99", "0.26"}, "",
+     "entry\tcalc_harm\tbase_harm\ttranspose\tdetune\tsounds_at\terror_cents\n"
+     "31.99\t31.99\t16\t+12\t-1\t31.985334\t-0.253\n0.26\t0.26\t1\t-23\t-41\t0.259934\t-0.440\n", "", 0},
+    {"detail_from_standard_input_with_a_rejected_entry", {"--detail"}, "40\n1.5\n", 
+     "1.5: Calc. Harm. 1.50, Based on Harm. 1, Transpose +7 semitones, Detune +2 steps, sounds at 1.499681, error -0.368 cents\n",
+     "partialshift: 40: outside the range 0.25 to 31.99\n", 1},
+    {"detail_that_takes_no_value", {"--detail=yes", "2.7"}, "", "", "partialshift: option '--detail' takes no value\n", 2},
+    // The way back: settings in, the ratio they sound at out.
+    {"settings_in_text", {"--settings", "2", "+5", "+24"}, "",
+     "2 +5 +24: Based on Harm. 2, Transpose +5 semitones, Detune +24 steps, sounds at 2.699215\n", "", 0},
+    {"settings_at_both_ends_without_double_dash", {"--settings", "1", "-24", "-63", "16", "12", "62"}, "",
+     "1 -24 -63: Based on Harm. 1, Transpose -24 semitones, Detune -63 steps, sounds at 0.242883\n"
+     "16 12 62: Based on Harm. 16, Transpose +12 semitones, Detune +62 steps, sounds at 32.922575\n", "", 0},
+    {"settings_option_after_its_numbers", {"8", "-3", "-7", "--settings", "--format=json"}, "",
+     "{\"entry\":\"8 -3 -7\",\"base_harm\":8,\"transpose\":-3,\"detune\":-7,\"sounds_at\":6.705618}\n", "", 0},
+    {"settings_in_tsv_with_detail_unchanged", {"--settings", "--detail", "--format=tsv", "2 +5 +24", "4", "0", "0"}, "",
+     "entry\tbase_harm\ttranspose\tdetune\tsounds_at\n2 +5 +24\t2\t+5\t+24\t2.699215\n4 0 0\t4\t+0\t+0\t4.000000\n", "", 0},
+    {"settings_short_of_a_number", {"--settings", "2", "+5", "+24", "4", "0"}, "",
+     "2 +5 +24: Based on Harm. 2, Transpose +5 semitones, Detune +24 steps, sounds at 2.699215\n",
+     "partialshift: 4 0: three whole numbers wanted: BASE TRANSPOSE DETUNE\n", 1},
+    {"settings_argument_without_a_number", {"--settings", " "}, "", "",
+     "partialshift: empty entry: three whole numbers wanted: BASE TRANSPOSE DETUNE\n", 1},
+    {"settings_lines_with_every_fault", {"--settings"},
+     "2 +5 +24\n3 0 0\n2 13 0\n2 -25 0\n2 0 63\n2 0 -64\n2.0 0 0\n2 x 0\n4 + 0\n2 5\n2 5 24 1\n2 99999999999 0\n\n\t8 -3 -7\r\n",
+     "2 +5 +24: Based on Harm. 2, Transpose +5 semitones, Detune +24 steps, sounds at 2.699215\n"
+     "\t8 -3 -7: Based on Harm. 8, Transpose -3 semitones, Detune -7 steps, sounds at 6.705618\n",
+     "partialshift: 3 0 0: BASE 3 is not 1, 2, 4, 8 or 16\n"
+     "partialshift: 2 13 0: TRANSPOSE 13 is outside -24 to +12\n"
+     "partialshift: 2 -25 0: TRANSPOSE -25 is outside -24 to +12\n"
+     "partialshift: 2 0 63: DETUNE 63 is outside -63 to +62\n"
+     "partialshift: 2 0 -64: DETUNE -64 is outside -63 to +62\n"
+     "partialshift: 2.0 0 0: BASE '2.0' is not a whole number\n"
+     "partialshift: 2 x 0: TRANSPOSE 'x' is not a whole number\n"
+     "partialshift: 4 + 0: TRANSPOSE '+' is not a whole number\n"
+     "partialshift: 2 5: three whole numbers wanted: BASE TRANSPOSE DETUNE\n"
+     "partialshift: 2 5 24 1: three whole numbers wanted: BASE TRANSPOSE DETUNE\n"
+     "partialshift: 2 99999999999 0: TRANSPOSE 99999999999 is outside -24 to +12\n"
+     "partialshift: empty entry: three whole numbers wanted: BASE TRANSPOSE DETUNE\n", 1},
+    {"settings_lines_in_json", {"--settings", "--format=json"}, "16 0 -1\n1 0 0\n",
+     "{\"entry\":\"16 0 -1\",\"base_harm\":16,\"transpose\":0,\"detune\":-1,\"sounds_at\":15.992667}\n"
+     "{\"entry\":\"1 0 0\",\"base_harm\":1,\"transpose\":0,\"detune\":0,\"sounds_at\":1.000000}\n", "", 0},
+    {"settings_that_takes_no_value", {"--settings=2"}, "", "", "partialshift: option '--settings' takes no value\n", 2},
+    {"settings_without_fractions", {"--settings", "--fractions", "1", "0", "0"}, "", "",
+     "partialshift: options '--settings' and '--fractions' do not go together (settings are whole numbers)\n", 2},
+    {"settings_after_double_dash_is_a_ratio", {"--", "--settings"}, "", "",
+     "partialshift: --settings: read as -; reading stops at '-'; reads as zero, no value\n", 1},
+    // Fractions, when asked for.
+    {"fractions", {"--fractions", "--format=tsv", "3/2", "27/10", "3:2", " 63 / 2 ", "2.7", "0000000000000000000000003/2"}, "",
+     std::string(tsv_header) + "3/2\t1.50\t1\t+7\t+2\n27/10\t2.70\t2\t+5\t+24\n3:2\t1.50\t1\t+7\t+2\n 63 / 2 \t31.50\t16\t+12\t-35\n"
+     "2.7\t2.70\t2\t+5\t+24\n0000000000000000000000003/2\t1.50\t1\t+7\t+2\n", "", 0},
+    {"fraction_read_in_part", {"--fractions", "3/2x"}, "",
+     "3/2x: Calc. Harm. 1.50, Based on Harm. 1, Transpose +7 semitones, Detune +2 steps\n",
+     "partialshift: 3/2x: read as 3/2; reading stops at 'x'\n", 0},
+    {"fractions_that_give_no_result", {"--fractions"},
+     "3/0\n1/5\n64/2\n1.5/2\n&H10:2\n3/\n12345678901234567890/3\n1/12345678901234567890\n0/4\n-3/2\n1/4\n",
+     "1/4: Calc. Harm. 0.25, Based on Harm. 1, Transpose -24 semitones, Detune +0 steps\n",
+     "partialshift: 3/0: a fraction whose divisor is zero\n"
+     "partialshift: 1/5: outside the range 0.25 to 31.99\n"
+     "partialshift: 64/2: outside the range 0.25 to 31.99\n"
+     "partialshift: 1.5/2: a fraction takes whole numbers: P/Q or P:Q\n"
+     "partialshift: &H10:2: a fraction takes whole numbers: P/Q or P:Q\n"
+     "partialshift: 3/: a fraction takes whole numbers: P/Q or P:Q\n"
+     "partialshift: 12345678901234567890/3: more digits than a fraction holds (19 each for P and Q)\n"
+     "partialshift: 1/12345678901234567890: more digits than a fraction holds (19 each for P and Q)\n"
+     "partialshift: 0/4: reads as zero, no value\n"
+     "partialshift: -3/2: outside the range 0.25 to 31.99\n", 1},
+    {"fractions_that_takes_no_value", {"--fractions=yes"}, "", "", "partialshift: option '--fractions' takes no value\n", 2},
     {"version", {"--version", "--frob"}, "",
      "partialshift " PARTIALSHIFT_VERSION "\nCopyright (C) 2026 partialshift maintainers.\n"
      "All rights reserved: no licence to copy, modify or redistribute it has\nbeen granted yet.\n", "", 0},
@@ -202,7 +281,7 @@ TEST(batch_table, adds_63_columns_to_tsv_and_an_array_to_json) {
 
     const program_run json = run({"--table", "--format=json", "0.25"});
     EXPECT_EQ(json.out.rfind("{\"entry\":\"0.25\",\"calc_harm\":0.25,\"base_harm\":1,\"transpose\":-24,\"detune\":0,"
-                             "\"new\":[0.25,0.50,0.75,1.00,",
+                             "\"sounds_at\":0.250000,\"error_cents\":0.000,\"new\":[0.25,0.50,0.75,1.00,",
                              0),
               0U)
         << json.out;
