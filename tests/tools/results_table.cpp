@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "calculator/log2/bit_cast.hpp"
 #include "calculator/transposition.hpp"
-#include "console/field_format.hpp"
-#include "console/number_scan.hpp"
+#include "numbers/field_format.hpp"
+#include "numbers/log2/bit_cast.hpp"
+#include "numbers/number_scan.hpp"
 #include "tools/step_edges.hpp"
 
 namespace {
@@ -24,14 +24,14 @@ namespace {
 using calculator::transposition_result;
 
 std::string bits_of(double value) {
-    const auto bits = calculator::bit_cast<std::uint64_t>(value);
+    const auto bits = numbers::bit_cast<std::uint64_t>(value);
     std::string text = "0x";
     for (int shift = 60; shift >= 0; shift -= 4) text += "0123456789abcdef"[(bits >> shift) & 0xF];
     return text;
 }
 
 std::string field(std::string_view format, double value) {
-    return "[" + console::format_field(format, value).value_or("?") + "]";
+    return "[" + numbers::format_field(format, value).value_or("?") + "]";
 }
 
 void print_case(std::ostream& out, const std::string& entry, double calc_harm) {
@@ -48,8 +48,8 @@ void print_entries(std::ostream& out) {
         std::string text = std::to_string(hundredths / 100) + '.';
         text += static_cast<char>('0' + hundredths / 10 % 10);
         text += static_cast<char>('0' + hundredths % 10);
-        console::pending_float_error faults;
-        const double calc_harm = console::scan_number(text, faults).value.to_double(faults);
+        numbers::pending_float_error faults;
+        const double calc_harm = numbers::scan_number(text, faults).value.to_double(faults);
         print_case(out, text, calc_harm);
     }
 }
@@ -64,11 +64,11 @@ void print_step_edges(std::ostream& out) {
     constexpr int first = -3024;
     constexpr int near = 4;
     const std::vector<std::uint64_t> edges = tools::step_edge_bits(first, 1511);
-    const std::uint64_t lowest = calculator::bit_cast<std::uint64_t>(0.25);  // the least entry
+    const std::uint64_t lowest = numbers::bit_cast<std::uint64_t>(0.25);  // the least entry
     for (std::size_t i = 0; i < edges.size(); ++i) {
         const std::string label = "step" + std::to_string(first + static_cast<int>(i));
         for (std::uint64_t bits = edges[i] - near; bits <= edges[i] + near; ++bits)
-            if (bits >= lowest) print_case(out, label, calculator::bit_cast<double>(bits));
+            if (bits >= lowest) print_case(out, label, numbers::bit_cast<double>(bits));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "tools/step_edges.hpp"
 
-#include "calculator/log2/bit_cast.hpp"
+#include "numbers/log2/bit_cast.hpp"
 #include "support/mpfr_number.hpp"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ TEST(step_edges, every_edge_from_0_25_to_2_is_the_least_double_at_or_above_it) {
         const int step = first + static_cast<int>(i);
         const std::optional<double> expected = least_double_at_or_above_edge(step);
         ASSERT_TRUE(expected) << "step " << step;
-        EXPECT_EQ(calculator::bit_cast<double>(edges[i]), *expected) << "step " << step;
+        EXPECT_EQ(numbers::bit_cast<double>(edges[i]), *expected) << "step " << step;
     }
 }
 
