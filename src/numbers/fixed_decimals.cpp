@@ -1,6 +1,6 @@
 #include "numbers/fixed_decimals.hpp"
 
-#include <bit>
+#include "numbers/log2/bit_cast.hpp"
 #include <cstdint>
 
 namespace numbers {
@@ -38,7 +38,7 @@ std::uint64_t shifted_down(const wide& w, int s) {
 }  // namespace
 
 std::string fixed_decimals(double value, int decimals) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = numbers::bit_cast<std::uint64_t>(value);
     const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
     std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
     if (biased != 0) significand |= std::uint64_t{1} << 52;

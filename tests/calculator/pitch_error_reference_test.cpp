@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
+#include "numbers/log2/bit_cast.hpp"
 #include <cstdint>
 #include <string>
 
@@ -80,20 +80,20 @@ TEST(error_cents_exact, every_two_decimal_entry_to_the_last_decimal_and_within_a
 }
 
 // A double's successor and predecessor among the positive doubles.
-double next_up(double x) { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) + 1); }
-double next_down(double x) { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) - 1); }
+double next_up(double x) { return numbers::bit_cast<double>(numbers::bit_cast<std::uint64_t>(x) + 1); }
+double next_down(double x) { return numbers::bit_cast<double>(numbers::bit_cast<std::uint64_t>(x) - 1); }
 
 // The first ratio below 2 whose settings reach `step` (counted from ratio 1),
 // by bisection over the doubles, as the screen's arithmetic decides it.
 double first_ratio_at(int step) {
-    std::uint64_t below = std::bit_cast<std::uint64_t>(0.25);
-    std::uint64_t above = std::bit_cast<std::uint64_t>(2.0) - 1;
+    std::uint64_t below = numbers::bit_cast<std::uint64_t>(0.25);
+    std::uint64_t above = numbers::bit_cast<std::uint64_t>(2.0) - 1;
     while (below < above) {
         const std::uint64_t middle = below + (above - below) / 2;
-        if (steps_of(settings_for(std::bit_cast<double>(middle))) >= step) above = middle;
+        if (steps_of(settings_for(numbers::bit_cast<double>(middle))) >= step) above = middle;
         else below = middle + 1;
     }
-    return std::bit_cast<double>(below);
+    return numbers::bit_cast<double>(below);
 }
 
 // Right at the edges the screen's rounded logarithm may settle on the step

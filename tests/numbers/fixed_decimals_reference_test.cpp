@@ -3,7 +3,7 @@
 // quotient rounded once to 53 bits.
 #include <gtest/gtest.h>
 
-#include <bit>
+#include "numbers/log2/bit_cast.hpp"
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -51,7 +51,7 @@ TEST(fixed_decimals_reference, random_doubles_of_every_magnitude_it_takes) {
         const double signed_value = (random() & 1) != 0 ? -value : value;
         const int decimals = static_cast<int>(random() % (most_fixed_decimals + 1));
         ASSERT_EQ(fixed_decimals(signed_value, decimals), reference_fixed(signed_value, decimals))
-            << std::bit_cast<std::uint64_t>(signed_value) << " with " << decimals;
+            << numbers::bit_cast<std::uint64_t>(signed_value) << " with " << decimals;
     }
 }
 
