@@ -34,7 +34,7 @@ test('each key gives the bytes a terminal sends for it', () => {
     ['Alt+PageDown', keydown('PageDown', 'PageDown', { alt: true }), '\x1b[6;3~'],
     ['F1', keydown('F1', 'F1'), '\x1bOP'],
     ['Shift+F4', keydown('F4', 'F4', { shift: true }), '\x1b[1;2S'],
-    ['F5', keydown('F5', 'F5'), '\x1b[15~'],
+    ['F7', keydown('F7', 'F7'), '\x1b[18~'],
     ['Ctrl+F12', keydown('F12', 'F12', { ctrl: true }), '\x1b[24;5~'],
     ['Ctrl+C', keydown('c', 'KeyC', { ctrl: true }), '\x03'],
     ['Ctrl+Z on a layout that puts it elsewhere', keydown('y', 'KeyZ', { ctrl: true }), '\x1a'],

@@ -27,7 +27,7 @@ export class pageSession {
   static async open(browser, url = singleFilePage, viewport = { width: 1280, height: 800 }) {
     const page = await browser.newPage({ viewport });
     const session = new pageSession(page);
-    page.on('pageerror', (e) => session.errors.push(e.message));
+    page.on('pageerror', (e) => session.errors.push(e.message + (process.env.PAGE_STACKS ? e.stack : '')));
     await page.goto(url);
     await session.settle();
     return session;

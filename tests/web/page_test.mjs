@@ -122,7 +122,7 @@ describe('the edit keys', () => {
   }));
 
   test('F-keys and Alt+key are keys without a character: a blank in the entry, taken back by Backspace', () => withPage(async (s) => {
-    for (const key of ['F1', 'F10', 'Alt+x', 'Shift+F5', 'ArrowUp']) {
+    for (const key of ['F1', 'F10', 'Alt+x', 'Shift+F7', 'ArrowUp']) {
       await s.press(key);
       assert.equal(s.shown.text(3, 43, 43), ' ', key);
       assert.deepEqual(s.shown.cursor, { row: 3, column: 44 }, key);
@@ -182,16 +182,27 @@ test('an idle page waits for a key without running anything', () => withPage(asy
   assert.deepEqual(await waits(), before);
 }));
 
-test('a window too small for legible cells shows the size notice, and the grid again once it grows', () => withPage(async (s) => {
-  await s.page.setViewportSize({ width: 300, height: 180 });
-  await s.settle();
-  assert.match(await s.page.textContent('#notice'), /^Needs a window of at least 80x25 \(this one is 75x19\)$/);
-  assert.ok(!(await s.page.isVisible('#screen')));
-  await s.page.setViewportSize({ width: 800, height: 500 });
-  await s.settle();
-  assert.ok(await s.page.isVisible('#screen'));
-  assert.equal(s.shown.text(3, 31, 42), ' Calculate: ');
-}));
+describe('a window too small for legible cells', () => {
+  // Its size in pixels, the advice, and type that reads at that size.
+  for (const viewport of [{ width: 300, height: 180 }, { width: 319, height: 224 }, { width: 1000, height: 150 }]) {
+    test(`at ${viewport.width}x${viewport.height} shows a legible size notice, and the grid again once it grows`, () => withPage(async (s) => {
+      await s.page.setViewportSize(viewport);
+      await s.settle();
+      const notice = await s.page.textContent('#notice');
+      assert.match(notice, new RegExp(`needs 320x224 pixels, and this one has ${viewport.width}x${viewport.height}\\.`));
+      assert.match(notice, /Zoom out .* or make the window larger\.$/);
+      assert.ok(!(await s.page.isVisible('#screen')));
+      const box = await s.page.locator('#notice').boundingBox();
+      assert.ok(box.x >= 0 && box.x + box.width <= viewport.width, `notice within the width: ${JSON.stringify(box)}`);
+      const fontSize = await s.page.$eval('#notice', (e) => parseFloat(getComputedStyle(e).fontSize));
+      assert.ok(fontSize >= 12, `type of ${fontSize} px`);
+      await s.page.setViewportSize({ width: 800, height: 500 });
+      await s.settle();
+      assert.ok(await s.page.isVisible('#screen'));
+      assert.equal(s.shown.text(3, 31, 42), ' Calculate: ');
+    }));
+  }
+});
 
 // The split build, as a server hands it out.
 test('the split build served over HTTP runs the same calculator', async () => {
