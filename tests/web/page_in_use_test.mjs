@@ -3,9 +3,7 @@
 // a page that never dies or ends without saying so.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
-import { colours, launch, pageFolder, pageSession, singleFilePage } from './page_session.mjs';
+import { colours, launch, pageSession, servingSplitBuild, singleFilePage } from './page_session.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -381,31 +379,13 @@ describe('a phone', () => {
 });
 
 describe('small things', () => {
-  test('served over HTTP the page asks for nothing but its own files, an icon included', async () => {
-    const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-    const asked = [];
-    const server = createServer(async (request, response) => {
-      const name = new URL(request.url, 'http://localhost').pathname.replace(/^\/$/, '/partialshift.html');
-      asked.push(name);
-      try {
-        const body = await readFile(`${pageFolder}/serve${name}`);
-        response.writeHead(200, { 'Content-Type': types[name.slice(name.lastIndexOf('.'))] ?? 'application/octet-stream' });
-        response.end(body);
-      } catch {
-        response.writeHead(404).end();
-      }
-    });
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-    try {
-      await withPage(async (s) => {
-        await s.enter('2.7');
-        await s.page.waitForTimeout(300);
-      }, { url: `http://127.0.0.1:${server.address().port}/` });
-    } finally {
-      server.close();
-    }
+  test('served over HTTP the page asks for nothing but its own files, an icon included', () => servingSplitBuild(async (url, asked) => {
+    await withPage(async (s) => {
+      await s.enter('2.7');
+      await s.page.waitForTimeout(300);
+    }, { url });
     assert.deepEqual([...new Set(asked)].sort(), ['/partialshift.html', '/partialshift.js', '/partialshift.wasm']);
-  });
+  }));
 
   test('an idle page paints no frames', () => withPage(async (s) => {
     await s.enter('2.7');

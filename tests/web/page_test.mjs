@@ -2,9 +2,7 @@
 // same screens, keys and numbers as on the terminal, read back from the page.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
-import { colours, launch, pageFolder, pageSession } from './page_session.mjs';
+import { colours, launch, pageSession, servingSplitBuild } from './page_session.mjs';
 import { workedExamples } from './worked_examples.mjs';
 
 const screenshot = new URL('../../doc/web-2.7.png', import.meta.url).pathname;
@@ -205,25 +203,7 @@ describe('a window too small for legible cells', () => {
 });
 
 // The split build, as a server hands it out.
-test('the split build served over HTTP runs the same calculator', async () => {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-  const server = createServer(async (request, response) => {
-    const name = new URL(request.url, 'http://localhost').pathname.replace(/^\/$/, '/partialshift.html');
-    try {
-      const body = await readFile(`${pageFolder}/serve${name}`);
-      response.writeHead(200, { 'Content-Type': types[name.slice(name.lastIndexOf('.'))] ?? 'application/octet-stream' });
-      response.end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  try {
-    await withPage(async (s) => {
-      await s.enter('2.7');
-      assert.equal(s.shown.text(5, 2, 21), ' Calc. Harm.:  2.70 ');
-    }, `http://127.0.0.1:${server.address().port}/`);
-  } finally {
-    server.close();
-  }
-});
+test('the split build served over HTTP runs the same calculator', () => servingSplitBuild((url) => withPage(async (s) => {
+  await s.enter('2.7');
+  assert.equal(s.shown.text(5, 2, 21), ' Calc. Harm.:  2.70 ');
+}, url)));
