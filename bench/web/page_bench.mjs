@@ -1,7 +1,7 @@
 // The web page in headless Chromium (Debian's, through playwright-core): how
 // long from the page's start to its first screen, from a key to the screen it
-// changes, what an idle page costs, and how large the page is. Figures only;
-// nothing is asserted.
+// changes, what an idle page costs, how a long paste goes, and how large the
+// page is. Figures only; nothing is asserted.
 //
 //   node bench/web/page_bench.mjs [page folder]     (default build/web/page)
 import { readFileSync, readdirSync } from 'node:fs';
@@ -71,6 +71,36 @@ try {
   console.log(`idle 5 s at the prompt: script ${((idle.ScriptDuration - before.ScriptDuration) * 1000).toFixed(1)} ms, ` +
               `all tasks ${((idle.TaskDuration - before.TaskDuration) * 1000).toFixed(1)} ms, ${waits} wake-ups`);
   await s.close();
+
+  // A paste of 1 MB of "2.7" lines (262 144 entries): how long it takes to
+  // be typed, and the longest task the browser ran meanwhile (the page is
+  // unresponsive for as long as a task runs).
+  const p = await pageSession.open(browser, singleFile);
+  const paste = await p.page.evaluate(() => new Promise((resolve) => {
+    const tasks = [];
+    let handed = Infinity;
+    const observer = new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) if (e.startTime > handed) tasks.push(e.duration);
+    });
+    observer.observe({ type: 'longtask' });
+    const data = new DataTransfer();
+    data.setData('text/plain', '2.7\n'.repeat(262144));
+    const start = performance.now();
+    document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
+    handed = performance.now();  // the tasks after the paste event's own, which only takes the text
+    const done = () => {
+      if (!window.partialshift.idle()) { setTimeout(done, 50); return; }
+      const total = performance.now() - start;
+      setTimeout(() => {  // the last long task's entry comes after it
+        observer.disconnect();
+        resolve({ total, longest: Math.max(0, ...tasks), over50: tasks.filter((t) => t > 50).length });
+      }, 100);
+    };
+    done();
+  }));
+  console.log(`paste of 1 MB ("2.7" lines): typed in ${(paste.total / 1000).toFixed(1)} s, longest task ` +
+              `${paste.longest.toFixed(1)} ms, ${paste.over50} tasks over 50 ms`);
+  await p.close();
 } finally {
   await browser.close();
 }
