@@ -321,6 +321,14 @@ describe('the keyboard', () => {
     assert.equal(s.shown.rowText(5), resultAfter27);
   }));
 
+  test('an input method\'s first key makes the key box writable for its text', () => withPage(async (s) => {
+    assert.equal(await s.page.$eval('#keys', (e) => e.readOnly), true);  // no caret on an idle page
+    await s.page.$eval('#keys', (e) => e.dispatchEvent(new KeyboardEvent('keydown', { key: 'Process', keyCode: 229, bubbles: true })));
+    await s.page.fill('#keys', '2.7\n');
+    await s.settle();
+    assert.equal(s.shown.rowText(5), resultAfter27);
+  }));
+
   test('Esc then Tab leaves the calculator, as the page says; a Tab on its own is the calculator\'s', () => withPage(async (s) => {
     assert.match(await s.page.textContent('#hint'), /Esc then Tab leaves the calculator/);
     const focused = () => s.page.evaluate(() => document.activeElement.id);

@@ -137,6 +137,8 @@ describe('the edit keys', () => {
   }));
 
   test('what an on-screen keyboard types into the page is typed', () => withPage(async (s) => {
+    // The keyboard comes up at a touch.
+    await s.page.dispatchEvent('#screen', 'pointerdown', { pointerType: 'touch' });
     await s.page.fill('#keys', '5\n');
     await s.settle();
     assert.equal(s.shown.text(5, 15, 20), '  5.00');

@@ -286,8 +286,12 @@
   // With a keyboard the text box is read-only: keys and pastes still come in,
   // but there is no caret whose blinking would keep an idle page painting. A
   // touch makes it writable, for the on-screen keyboard.
+  // An input method's first key (229, "Process") makes it writable too.
   keys.readOnly = !window.matchMedia('(pointer: coarse)').matches;
   document.addEventListener('pointerdown', (e) => { if (e.pointerType === 'touch') keys.readOnly = false; });
+  keys.addEventListener('keydown', (e) => {
+    if (e.keyCode === 229 || e.key === 'Process') keys.readOnly = false;
+  }, true);
   keys.addEventListener('compositionend', takeTyped);
   // A click gives the keys back to the calculator, unless it made a selection
   // (a drag or a double-click), which stands until the next click.
