@@ -2,7 +2,7 @@
 
 #include "calculator/screen_texts.hpp"
 #include "console/input_line.hpp"
-#include "console/number_scan.hpp"
+#include "console/numeric_item.hpp"
 #include "display/glyphs.hpp"
 
 namespace web {
@@ -12,7 +12,7 @@ namespace {
 entry_outcome outcome_of(const std::string& codes) {
     console::input_line line;
     for (const char c : codes) line.text[line.length++] = static_cast<std::uint8_t>(c);
-    console::pending_float_error faults;
+    numbers::pending_float_error faults;
     const double value = console::read_numeric_item(line, faults).to_double(faults);
     if (value == 0) return entry_outcome::end;
     if (value < calculator::lowest_entry || value >= calculator::entry_limit) return entry_outcome::refused;
