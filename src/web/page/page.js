@@ -83,6 +83,7 @@
   // `when`: the time the browser took the key, on the clock of performance.now().
   function giveKey(bytes, when = performance.now()) {
     if (over() || bytes === '') return;
+    told.hidden = true;  // a note of the last paste, read by now
     page.given = when;
     queue.push({bytes: encoder.encode(bytes)});
     wakeUp();
