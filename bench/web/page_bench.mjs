@@ -76,27 +76,29 @@ try {
   // be typed, and the longest task the browser ran meanwhile (the page is
   // unresponsive for as long as a task runs).
   const p = await pageSession.open(browser, singleFile);
+  await p.page.evaluate(() => {
+    window.benchPaste = new DataTransfer();
+    window.benchPaste.setData('text/plain', '2.7\n'.repeat(262144));
+  });
   const paste = await p.page.evaluate(() => new Promise((resolve) => {
     const tasks = [];
-    let handed = Infinity;
-    const observer = new PerformanceObserver((list) => {
-      for (const e of list.getEntries()) if (e.startTime > handed) tasks.push(e.duration);
-    });
+    const observer = new PerformanceObserver((list) => tasks.push(...list.getEntries().map((e) => e.duration)));
     observer.observe({ type: 'longtask' });
-    const data = new DataTransfer();
-    data.setData('text/plain', '2.7\n'.repeat(262144));
-    const start = performance.now();
-    document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
-    handed = performance.now();  // the tasks after the paste event's own, which only takes the text
+    let start = null;
+    // The paste in a task of its own, as the browser's own paste would be.
+    setTimeout(() => {
+      start = performance.now();
+      document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: window.benchPaste, bubbles: true }));
+    }, 0);
     const done = () => {
-      if (!window.partialshift.idle()) { setTimeout(done, 50); return; }
+      if (start === null || !window.partialshift.idle()) { setTimeout(done, 50); return; }
       const total = performance.now() - start;
       setTimeout(() => {  // the last long task's entry comes after it
         observer.disconnect();
         resolve({ total, longest: Math.max(0, ...tasks), over50: tasks.filter((t) => t > 50).length });
       }, 100);
     };
-    done();
+    setTimeout(done, 50);
   }));
   console.log(`paste of 1 MB ("2.7" lines): typed in ${(paste.total / 1000).toFixed(1)} s, longest task ` +
               `${paste.longest.toFixed(1)} ms, ${paste.over50} tasks over 50 ms`);

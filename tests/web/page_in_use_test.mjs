@@ -70,6 +70,15 @@ describe('pastes', () => {
     assert.deepEqual(s.shown.cursor, { row: 3, column: 43 });
   }));
 
+  test('a CR LF line break is one Enter wherever a long paste is cut into slices', () => withPage(async (s) => {
+    // Line breaks at every fifth character from the fifth on: some CR falls
+    // last in a slice. A lone LF after it would be a second Enter, an empty
+    // entry, and the end.
+    await s.paste('  ' + '2.7\r\n'.repeat(2000));
+    assert.equal(await s.status(), null);
+    assert.equal(s.shown.rowText(5), resultAfter27);
+  }));
+
   test('keys pressed during a long paste come after it, in order', () => withPage(async (s) => {
     await s.page.evaluate(() => {
       const data = new DataTransfer();

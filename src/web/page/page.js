@@ -89,12 +89,15 @@
     wakeUp();
   }
 
+  // Pasted text as the browser hands it over; each slice is made typed text
+  // (keys.js) as it goes to the program, so a long paste costs its event
+  // nothing but the queueing.
   function givePaste(text) {
     if (over() || text === '') return;
     const room = pasteRoom - queuedPaste;
     if (text.length > room) {
       // Cut after the last whole line that fits, so no half entry is typed.
-      const lineEnd = text.lastIndexOf('\r', room - 1);
+      const lineEnd = Math.max(text.lastIndexOf('\r', room - 1), text.lastIndexOf('\n', room - 1));
       let cut = lineEnd >= 0 ? lineEnd + 1 : room;
       if (cut > 0 && isHighSurrogate(text.charCodeAt(cut - 1))) --cut;
       tell('The paste was too long: only its first ' + cut.toLocaleString('en') +
@@ -275,12 +278,12 @@
   });
   document.addEventListener('paste', (e) => {
     e.preventDefault();
-    givePaste(partialshiftKeys.typedText(e.clipboardData ? e.clipboardData.getData('text/plain') : ''));
+    givePaste(e.clipboardData ? e.clipboardData.getData('text/plain') : '');
   });
   // What an on-screen keyboard types arrives as input, not as keys.
   // An input method's text counts once it is composed.
   function takeTyped() {
-    givePaste(partialshiftKeys.typedText(keys.value));
+    givePaste(keys.value);
     keys.value = '';
   }
   keys.addEventListener('input', (e) => { if (!e.isComposing) takeTyped(); });
@@ -399,7 +402,9 @@
       } else {
         let end = Math.min(piece.text.length, piece.at + pasteSlice);
         if (end < piece.text.length && isHighSurrogate(piece.text.charCodeAt(end - 1))) --end;
-        nextPiece = encoder.encode(piece.text.slice(piece.at, end));
+        // A CR LF is one line break: its halves stay in one slice.
+        if (end < piece.text.length && piece.text[end - 1] === '\r' && piece.text[end] === '\n') ++end;
+        nextPiece = encoder.encode(partialshiftKeys.typedText(piece.text.slice(piece.at, end)));
         queuedPaste -= end - piece.at;
         piece.at = end;
         if (end === piece.text.length) queue.shift();
