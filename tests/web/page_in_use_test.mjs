@@ -71,9 +71,10 @@ describe('pastes', () => {
   }));
 
   test('a CR LF line break is one Enter wherever a long paste is cut into slices', () => withPage(async (s) => {
-    // Line breaks at every fifth character from the fifth on: some CR falls
-    // last in a slice. A lone LF after it would be a second Enter, an empty
-    // entry, and the end.
+    // Line breaks at every fifth character from the fifth on, CR first:
+    // unless the slices are a multiple of five long, some CR falls last in
+    // a slice. A lone LF after it would be a second Enter, an
+    // empty entry, and the end.
     await s.paste('  ' + '2.7\r\n'.repeat(2000));
     assert.equal(await s.status(), null);
     assert.equal(s.shown.rowText(5), resultAfter27);
@@ -121,6 +122,13 @@ describe('the end of the program', () => {
       });
     }
   });
+
+  test('an empty line in a paste ends the program, and the rest of the paste goes with it', () => withPage(async (s) => {
+    await s.paste('2.7\n\n5\n');
+    assert.equal(await s.status(), 0);
+    assert.equal(await s.page.evaluate(() => window.partialshift.idle()), true);
+    assert.equal(s.shown.rowText(5), '');
+  }));
 
   test('holding Enter after the end starts again once, not at every repeat', () => withPage(async (s) => {
     let loads = 0;

@@ -22,8 +22,8 @@
   // A paste goes to the program in slices of this many UTF-16 units, and the
   // program takes slices for this long before the browser has its turn again:
   // the page stays responsive and shows how far a long paste has come.
-  const pasteSlice = 256;
-  const turnLength = 12;
+  const pasteSlice = 64;
+  const turnLength = 10;
   // The status line's height, as the style sheet has it.
   const statusHeight = 24;
 
@@ -316,6 +316,9 @@
   window.addEventListener('resize', layout);
 
   function showEnd(text) {
+    // What was still to be typed goes with the program.
+    queue.length = 0;
+    queuedPaste = 0;
     placeCursor();
     endText.textContent = text;
     running.hidden = true;
@@ -330,8 +333,6 @@
   function failed(what) {
     if (over()) return;
     page.failure = String(what);
-    queue.length = 0;
-    queuedPaste = 0;
     showEnd('The calculator has stopped with an error (' + page.failure + ').');
   }
   Module.onAbort = failed;
