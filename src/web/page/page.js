@@ -23,7 +23,7 @@
   // program takes slices for this long before the browser has its turn again:
   // the page stays responsive and shows how far a long paste has come.
   const pasteSlice = 64;
-  const turnLength = 10;
+  const turnLength = 16;
   // The status line's height, as the style sheet has it.
   const statusHeight = 24;
 
