@@ -40,23 +40,6 @@ void clear_float_status() {
     if constexpr (float_flag::in_hardware) std::feclearexcept(FE_ALL_EXCEPT);
 }
 
-namespace {
-
-// The live flags raised since they were last cleared. On x86-64 every double
-// operation is an SSE one (the program has no long double arithmetic), so its
-// status register alone holds them, with the same bits as <cfenv>'s: one
-// instruction, where the library's test reads the x87 unit's status as well.
-#if defined(__x86_64__) && defined(__SSE2_MATH__)
-static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08);
-int raised_live_flags() { return static_cast<int>(__builtin_ia32_stmxcsr()) & float_flag::live; }
-void clear_live_flags() { __builtin_ia32_ldmxcsr(__builtin_ia32_stmxcsr() & ~static_cast<unsigned>(float_flag::live)); }
-#else
-int raised_live_flags() { return std::fetestexcept(float_flag::live); }
-void clear_live_flags() { std::feclearexcept(float_flag::live); }
-#endif
-
-}  // namespace
-
 // Only the three live flags tell a fault, so only they need clearing, and
 // only when one is set: an inexact or underflow flag left standing changes no
 // later test. Clearing is the costly half (the library stores and loads the
@@ -64,8 +47,8 @@ void clear_live_flags() { std::feclearexcept(float_flag::live); }
 void note_float_status(pending_float_error& pending, float_step kind, const float_step_values& values) {
     int flags = 0;
     if constexpr (float_flag::in_hardware) {
-        flags = raised_live_flags();
-        if (flags != 0) clear_live_flags();
+        flags = std::fetestexcept(float_flag::live);
+        if (flags != 0) std::feclearexcept(float_flag::live);
     } else {
         flags = float_faults_of(values, kind);
     }

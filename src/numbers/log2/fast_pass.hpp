@@ -14,8 +14,8 @@
 // m R / 2^20 = M R / 2^(72+s), s = 0 or 1, and M R - 2^(72+s) is the wrapped
 // 64-bit product M R itself (2^(72+s) is 0 mod 2^64): |t| < 2^-10.49, so the
 // difference is below 2^62.51 and fits a signed 64-bit integer T. t is T
-// scaled by 2^-(72+s); as a double and the double that is left of it, the two
-// are exact (T - RN(T) is below 2^10 in magnitude).
+// scaled by 2^-(72+s); as the sum of the nearest double and what is left, the
+// two are exact (T - RN(T) is below 2^10 in magnitude).
 //
 // Step 2, the series: log2(1 + t) = (t - t^2/2 + t^3 P(t)) / ln 2, with
 // P(t) = 1/3 - t/4 + t^2/5 - t^3/6 + t^4/7. In units of |t|, with u = 2^-53:
@@ -142,10 +142,17 @@ inline fast_log2 run_fast_pass(double x) {
     const auto index = static_cast<int>(significand >> (42 + s)) - fast_table_first;
     const fast_table_entry& entry = fast_table[index];
     const auto wrapped = static_cast<std::int64_t>(significand * entry.reciprocal);
+    // T as the sum of its top 32 bits and the rest, each converted from 32-bit
+    // integers, exactly: a 64-bit conversion would go through the x87 unit on
+    // 32-bit x86 and its round trip keep more than a double's bits.
+    const auto low = static_cast<std::uint32_t>(wrapped);
+    const double upper = static_cast<double>(static_cast<std::int32_t>(wrapped >> 32)) * 0x1p32;
+    const double lower = static_cast<double>(static_cast<std::int32_t>(low >> 16)) * 0x1p16 +
+                         static_cast<double>(static_cast<std::int32_t>(low & 0xFFFF));
+    const double_double t = two_sum(upper, lower);
     const double scale = s ? 0x1p-73 : 0x1p-72;
-    const double t_round = static_cast<double>(wrapped);
-    const double t_hi = t_round * scale;
-    const double t_lo = static_cast<double>(wrapped - static_cast<std::int64_t>(t_round)) * scale;
+    const double t_hi = t.hi * scale;
+    const double t_lo = t.lo * scale;
 
     // Step 2.
     const double_double ct = two_product(t_hi, inverse_ln2.hi);
