@@ -14,11 +14,6 @@ namespace console {
 
 namespace {
 
-constexpr std::uint8_t enter_code = 13;
-constexpr std::uint8_t backspace_code = 8;
-constexpr std::uint8_t escape_code = 27;
-constexpr std::uint8_t left_scan = 75;
-
 // Error numbers from here on are internal and reported without a location.
 constexpr std::uint8_t last_located_error = 240;
 

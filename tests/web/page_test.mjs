@@ -2,9 +2,7 @@
 // same screens, keys and numbers as on the terminal, read back from the page.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
-import { colours, launch, pageFolder, pageSession } from './page_session.mjs';
+import { colours, launch, pageSession, servingSplitBuild } from './page_session.mjs';
 import { workedExamples } from './worked_examples.mjs';
 
 const screenshot = new URL('../../doc/web-2.7.png', import.meta.url).pathname;
@@ -122,7 +120,7 @@ describe('the edit keys', () => {
   }));
 
   test('F-keys and Alt+key are keys without a character: a blank in the entry, taken back by Backspace', () => withPage(async (s) => {
-    for (const key of ['F1', 'F10', 'Alt+x', 'Shift+F5', 'ArrowUp']) {
+    for (const key of ['F1', 'F10', 'Alt+x', 'Shift+F7', 'ArrowUp']) {
       await s.press(key);
       assert.equal(s.shown.text(3, 43, 43), ' ', key);
       assert.deepEqual(s.shown.cursor, { row: 3, column: 44 }, key);
@@ -139,6 +137,8 @@ describe('the edit keys', () => {
   }));
 
   test('what an on-screen keyboard types into the page is typed', () => withPage(async (s) => {
+    // The keyboard comes up at a touch.
+    await s.page.dispatchEvent('#screen', 'pointerdown', { pointerType: 'touch' });
     await s.page.fill('#keys', '5\n');
     await s.settle();
     assert.equal(s.shown.text(5, 15, 20), '  5.00');
@@ -182,37 +182,30 @@ test('an idle page waits for a key without running anything', () => withPage(asy
   assert.deepEqual(await waits(), before);
 }));
 
-test('a window too small for legible cells shows the size notice, and the grid again once it grows', () => withPage(async (s) => {
-  await s.page.setViewportSize({ width: 300, height: 180 });
-  await s.settle();
-  assert.match(await s.page.textContent('#notice'), /^Needs a window of at least 80x25 \(this one is 75x19\)$/);
-  assert.ok(!(await s.page.isVisible('#screen')));
-  await s.page.setViewportSize({ width: 800, height: 500 });
-  await s.settle();
-  assert.ok(await s.page.isVisible('#screen'));
-  assert.equal(s.shown.text(3, 31, 42), ' Calculate: ');
-}));
-
-// The split build, as a server hands it out.
-test('the split build served over HTTP runs the same calculator', async () => {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-  const server = createServer(async (request, response) => {
-    const name = new URL(request.url, 'http://localhost').pathname.replace(/^\/$/, '/partialshift.html');
-    try {
-      const body = await readFile(`${pageFolder}/serve${name}`);
-      response.writeHead(200, { 'Content-Type': types[name.slice(name.lastIndexOf('.'))] ?? 'application/octet-stream' });
-      response.end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  try {
-    await withPage(async (s) => {
-      await s.enter('2.7');
-      assert.equal(s.shown.text(5, 2, 21), ' Calc. Harm.:  2.70 ');
-    }, `http://127.0.0.1:${server.address().port}/`);
-  } finally {
-    server.close();
+describe('a window too small for legible cells', () => {
+  // Its size in pixels, the advice, and type that reads at that size.
+  for (const viewport of [{ width: 300, height: 180 }, { width: 319, height: 224 }, { width: 1000, height: 150 }]) {
+    test(`at ${viewport.width}x${viewport.height} shows a legible size notice, and the grid again once it grows`, () => withPage(async (s) => {
+      await s.page.setViewportSize(viewport);
+      await s.settle();
+      const notice = await s.page.textContent('#notice');
+      assert.match(notice, new RegExp(`needs 320x224 pixels, and this one has ${viewport.width}x${viewport.height}\\.`));
+      assert.match(notice, /Zoom out .* or make the window larger\.$/);
+      assert.ok(!(await s.page.isVisible('#screen')));
+      const box = await s.page.locator('#notice').boundingBox();
+      assert.ok(box.x >= 0 && box.x + box.width <= viewport.width, `notice within the width: ${JSON.stringify(box)}`);
+      const fontSize = await s.page.$eval('#notice', (e) => parseFloat(getComputedStyle(e).fontSize));
+      assert.ok(fontSize >= 12, `type of ${fontSize} px`);
+      await s.page.setViewportSize({ width: 800, height: 500 });
+      await s.settle();
+      assert.ok(await s.page.isVisible('#screen'));
+      assert.equal(s.shown.text(3, 31, 42), ' Calculate: ');
+    }));
   }
 });
+
+// The split build, as a server hands it out.
+test('the split build served over HTTP runs the same calculator', () => servingSplitBuild((url) => withPage(async (s) => {
+  await s.enter('2.7');
+  assert.equal(s.shown.text(5, 2, 21), ' Calc. Harm.:  2.70 ');
+}, url)));
