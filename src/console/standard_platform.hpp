@@ -27,4 +27,13 @@ struct input_read {
 // has nothing: the plain-text mode answers each line as it arrives.
 input_read read_standard_input(char* into, std::size_t room);
 
+// Makes standard input, when it is neither terminal nor console, give every
+// byte as it is, so that entries from a pipe or file are read alike on every
+// platform: a C runtime that reads text takes a Ctrl+Z byte for the end.
+void read_standard_input_as_bytes();
+
+// The error number to report for a failed write on standard output, given
+// the C runtime's errno: an output closed at its far end is EPIPE everywhere.
+int standard_output_error(int error);
+
 }  // namespace console
