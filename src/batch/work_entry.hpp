@@ -25,6 +25,7 @@ struct worked_entry {
     std::size_t number_end = 0;      // just after the last character read as the number
     bool stopped_early = false;      // something other than blanks follows the number
     bool cut_at_line_end = false;    // reading reached the 255 characters an entry holds
+    bool text_cut = false;           // the entry went on beyond `text`, which holds its start
     rejection rejected = rejection::none;
     std::uint8_t error_number = 0;   // the screen's error for too_large
     double calc_harm = 0;

@@ -184,6 +184,7 @@ renderer::pen renderer::pen_of(std::uint8_t attribute) const {
 }
 
 bool renderer::same_look(const console::cell& a, const console::cell& b) const {
+    if (a == b) return true;  // most cells of a frame, told without working out their looks
     return pen_of(a.attribute) == pen_of(b.attribute) &&
            display::glyph_text(a.code, style_.glyphs) == display::glyph_text(b.code, style_.glyphs);
 }

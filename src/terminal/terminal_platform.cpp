@@ -43,13 +43,14 @@ int milliseconds_until(clock::time_point when) {
 }  // namespace
 
 terminal_platform::terminal_platform(int input_fd, int output_fd, const termios& saved, render_style style,
-                                     wake_pipe pipe)
+                                     wake_pipe pipe, std::chrono::milliseconds escape_wait)
     : in_(input_fd),
       out_(output_fd),
       saved_(saved),
       renderer_(style, {}),
       decoder_(style.glyphs == display::glyph_set::unicode ? input_encoding::utf8 : input_encoding::latin1),
-      signals_(pipe, input_fd, output_fd, saved) {
+      signals_(pipe, input_fd, output_fd, saved),
+      escape_wait_(escape_wait) {
     renderer_.resize(query_size());
 }
 
@@ -158,7 +159,7 @@ void terminal_platform::pump(int timeout_ms) {
         const ssize_t n = read(in_, bytes, sizeof bytes);
         if (n > 0) {
             decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n)));
-            escape_deadline_ = clock::now() + std::chrono::milliseconds(key_decoder::escape_wait_ms);
+            escape_deadline_ = clock::now() + escape_wait_;
         } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
             terminal_gone("end of input: the terminal has gone");
         }

@@ -198,7 +198,10 @@ console::opened_platform open_console() {
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     console_state saved;
-    if (!read_console_state(input, output, saved)) return {nullptr, "standard input and output must be a console"};
+    if (!read_console_state(input, output, saved)) {
+        return {nullptr, "standard input and output must be a console; for plain text, give the ratios as arguments "
+                         "or one a line on standard input (see --help)"};
+    }
     return {std::make_unique<console_platform>(input, output, saved), {}};
 }
 

@@ -433,7 +433,60 @@ TEST(command_line, without_a_terminal_for_output_it_says_so_and_exits_2) {
     EXPECT_EQ(*end, test_support::exited_with(2)) << test_support::describe(*end);
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
     EXPECT_EQ(out.rfind("partialshift: ", 0), 0U) << out;
+    EXPECT_NE(out.find("for plain text, give the ratios as arguments"), std::string::npos) << out;
     EXPECT_EQ(out.find('\x1b'), std::string::npos) << "it wrote escape sequences";
+}
+
+// A terminal that cannot put its cursor anywhere cannot show the screen: one
+// line says so and where to turn, and the terminal gets nothing else.
+TEST(command_line, a_terminal_that_cannot_move_its_cursor_gets_one_line_and_status_2) {
+    // A terminal description of our own, without cursor addressing.
+    char folder[] = "/tmp/partialshift-terminfo-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string source = std::string(folder) + "/entry.src";
+    std::FILE* f = std::fopen(source.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("nocursor|a terminal without cursor addressing,\n\tam, cols#80, lines#25,\n\tbel=^G, cr=\\r, "
+               "cud1=\\n, ind=\\n,\n", f);
+    std::fclose(f);
+    ASSERT_EQ(std::system(("tic -o " + std::string(folder) + " " + source).c_str()), 0);
+
+    struct terminal_case {
+        std::vector<std::string> environment;
+        std::string named;
+    };
+    const terminal_case cases[] = {
+        {{"TERM=dumb"}, "TERM=dumb"},
+        {{"TERM=nocursor", "TERMINFO=" + std::string(folder)}, "TERM=nocursor"},
+    };
+    for (const terminal_case& c : cases) {
+        pty_session s(PARTIALSHIFT_EXE, {}, {.rows = 25, .columns = 80, .environment = c.environment});
+        const auto end = s.wait_exit();
+        ASSERT_TRUE(end.has_value()) << c.named;
+        EXPECT_EQ(*end, test_support::exited_with(2)) << c.named << ": " << test_support::describe(*end);
+        EXPECT_EQ(s.output(), "partialshift: the terminal (" + c.named +
+                                  ") cannot move its cursor, and the full screen needs that; for plain text, give the "
+                                  "ratios as arguments or one a line on standard input (see --help)\r\n");
+        EXPECT_TRUE(test_support::same_settings(s.settings(), s.initial_settings())) << c.named;
+    }
+    std::system(("rm -rf " + std::string(folder)).c_str());
+}
+
+// Reading the terminal's description takes more stack than the rest of the
+// program: under a small stack limit the screen still starts and quits.
+TEST(command_line, the_screen_runs_under_a_small_stack_limit) {
+    for (const int kilobytes : {64, 96}) {
+        const std::string command = "ulimit -s " + std::to_string(kilobytes) + " && exec " + PARTIALSHIFT_EXE;
+        pty_session s("/bin/sh", {"-c", command},
+                      {.rows = 25, .columns = 80, .environment = {"TERM=xterm-256color", "LANG=C.UTF-8"}});
+        ASSERT_TRUE(s.wait_for_text("Calculate:")) << kilobytes << " KiB: " << s.output();
+        s.send("2.7\r");
+        EXPECT_TRUE(s.wait_for_text("+24")) << kilobytes << " KiB";
+        s.send("\r");
+        const auto end = s.wait_exit();
+        ASSERT_TRUE(end.has_value()) << kilobytes << " KiB";
+        EXPECT_EQ(*end, test_support::exited_with(0)) << kilobytes << " KiB: " << test_support::describe(*end);
+    }
 }
 
 // Anything but a terminal on standard input is read as entries, one a line.
