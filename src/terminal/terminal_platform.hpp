@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "console/platform.hpp"
-#include "terminal/key_decoder.hpp"
+#include "display/key_decoder.hpp"
 #include "terminal/renderer.hpp"
 #include "terminal/signal_relay.hpp"
 
@@ -62,14 +62,13 @@ private:
     termios saved_;
     bool raw_ = false;
     renderer renderer_;
-    key_decoder decoder_;
+    display::key_decoder decoder_;
     signal_relay signals_;
     std::chrono::steady_clock::time_point escape_deadline_{};
     std::optional<console::screen_position> start_;
-    std::optional<console::grid> last_grid_;
     console::cursor_view last_cursor_{};
     std::string unsent_;  // a present not yet written
-    std::optional<renderer> before_unsent_;  // the renderer as the terminal is, before it
+    std::optional<renderer::terminal_state> before_unsent_;  // the terminal's, before it
 };
 
 }  // namespace terminal

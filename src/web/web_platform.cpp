@@ -7,12 +7,8 @@ namespace web {
 
 void web_platform::take_input() {
     if (const auto size = page::take_new_size()) {
-        const display::text_size needs{console::screen_columns, console::screen_rows};
-        const bool fits = size->columns >= needs.columns && size->rows >= needs.rows;
-        if (!fits || notice_) {
-            notice_ = !fits;
-            page::show_notice(fits ? std::vector<std::string>{} : display::size_notice(*size, needs, "window"));
-        }
+        fit_.resize(*size);
+        if (fit_.notice_due()) page::show_notice(fit_.put_notice());
     }
     // Each piece is a whole key or a whole paste: nothing in it waits for more
     // bytes, so a lone Esc is an Esc at once, with no quiet time to wait out.
@@ -43,8 +39,8 @@ console::key web_platform::read_key() {
 }
 
 void web_platform::show(const console::grid& cells, console::cursor_view cursor) {
-    page::show_cells(changed_cells(shown_, cells), cursor);
-    shown_ = cells;
+    page::show_cells(page_cells(cells, shown_.changes(cells, console::screen_rows)), cursor);
+    shown_.show(cells);
 }
 
 void web_platform::end(int status) {

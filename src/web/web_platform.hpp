@@ -5,8 +5,9 @@
 #include <optional>
 
 #include "console/platform.hpp"
-#include "display/size_notice.hpp"
-#include "terminal/key_decoder.hpp"
+#include "display/key_decoder.hpp"
+#include "display/screen_fit.hpp"
+#include "display/shown_grid.hpp"
 
 namespace web {
 
@@ -24,10 +25,12 @@ private:
     // Takes what the page holds: keys into the decoder, a new size for the notice.
     void take_input();
 
-    terminal::key_decoder decoder_{terminal::input_encoding::utf8};
+    display::key_decoder decoder_{display::input_encoding::utf8};
     std::optional<console::key> ahead_;
-    std::optional<console::grid> shown_;
-    bool notice_ = false;
+    display::shown_grid shown_;
+    // The page lays the notice over the grid, which it keeps drawing beneath.
+    display::screen_fit fit_{{console::screen_columns, console::screen_rows},
+                             {console::screen_columns, console::screen_rows}, "window"};
 };
 
 }  // namespace web

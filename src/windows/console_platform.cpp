@@ -18,12 +18,6 @@ key_record record_of(const KEY_EVENT_RECORD& k) {
             k.dwControlKeyState};
 }
 
-bool is_quit_screen(const console::grid& cells) {
-    return std::all_of(cells.begin(), cells.end(), [](const console::grid_row& row) {
-        return std::all_of(row.begin(), row.end(), [](const console::cell& c) { return c == console::cell{}; });
-    });
-}
-
 COORD coord(int column, int row) { return {static_cast<SHORT>(column), static_cast<SHORT>(row)}; }
 
 }  // namespace
@@ -94,19 +88,17 @@ void console_platform::place_cursor(console::cursor_view cursor) {
     }
 }
 
-void console_platform::draw() {
-    if (!last_grid_) return;
-    if (auto update = writer_.present(*last_grid_)) write(*update);
+void console_platform::draw(const console::grid& cells) {
+    if (auto update = writer_.present(cells)) write(*update);
     place_cursor(last_cursor_);
 }
 
 void console_platform::show(const console::grid& cells, console::cursor_view cursor) {
     if (!taken_) return;
-    last_grid_ = cells;
     last_cursor_ = cursor;
     // The user may have scrolled or resized the window since the last time.
     follow_window();
-    draw();
+    draw(cells);
 }
 
 void console_platform::take_events(bool wait) {
@@ -124,7 +116,7 @@ void console_platform::take_events(bool wait) {
     }
     if (resized) {
         follow_window();
-        draw();
+        if (writer_.has_grid()) draw(writer_.grid());
     }
 }
 
@@ -144,9 +136,9 @@ void console_platform::give_back() {
     if (!taken_.exchange(false)) return;
     disarm_end_guard();
     const window_area& w = writer_.window();
-    if (last_grid_ && !writer_.too_small()) {
+    if (writer_.has_grid() && !writer_.too_small()) {
         // After the quit the blank screen takes the console's own colours.
-        if (is_quit_screen(*last_grid_)) {
+        if (writer_.shows_blank_screen()) {
             for (int r = 0; r < writer_.visible_rows(); ++r) {
                 DWORD written = 0;
                 FillConsoleOutputAttribute(out_, saved_.attributes, console::screen_columns, coord(w.left, w.top + r),

@@ -43,7 +43,7 @@ private:
     void take_events(bool wait);
     window_area query_window() const;
     void follow_window();
-    void draw();
+    void draw(const console::grid& cells);
     void write(const cell_update& update);
     void place_cursor(console::cursor_view cursor);
     [[noreturn]] void console_gone(std::string_view why);
@@ -55,7 +55,6 @@ private:
     cell_writer writer_;
     key_translator keys_;
     console::screen_position start_{};
-    std::optional<console::grid> last_grid_;
     console::cursor_view last_cursor_{};
     std::optional<bool> cursor_shown_;  // what the console shows, once known
 };
