@@ -4,7 +4,6 @@
 #include <charconv>
 #include <string_view>
 
-
 namespace terminal {
 namespace {
 
@@ -228,8 +227,8 @@ void renderer::set_pen(std::string& out, const pen& to) {
     pen_in_force = to;
 }
 
-// Erases the terminal; gives the attribute of the blanks the erase leaves,
-// none when it leaves the terminal's own colours, which no cell has.
+// Erases the terminal and gives the attribute of the blanks the erase leaves:
+// none for the terminal's own colours, which no cell drawn in colour has.
 std::optional<std::uint8_t> renderer::erase_all(std::string& out, const console::grid& cells, bool& jumped) {
     // The look an erase leaves: the terminal's own colours, which a blank in
     // no colour has; or, on a terminal that erases in the background colour,
