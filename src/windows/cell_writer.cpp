@@ -31,7 +31,9 @@ void cell_writer::resize(window_area window) {
 }
 
 bool cell_writer::shows_blank_screen() const {
-    return shown_.has_grid() && display::blank_screen(shown_.grid(), visible_rows());
+    // The whole grid, whether or not the window shows it: after the quit the
+    // whole window is blanked, the size notice's too.
+    return shown_.has_grid() && display::blank_screen(shown_.grid(), console::screen_rows);
 }
 
 cell_update cell_writer::notice(const std::vector<std::string>& lines) const {
