@@ -8,20 +8,22 @@ namespace display {
 
 std::vector<cell_run> changed_runs(const console::grid& before, const console::grid& now, int rows,
                                    const same_look& same) {
-    const auto alike = [&same](const console::cell& a, const console::cell& b) { return same ? same(a, b) : a == b; };
     std::vector<cell_run> runs;
     rows = std::clamp(rows, 0, console::screen_rows);
     for (int r = 0; r < rows; ++r) {
         const auto& was = before[static_cast<std::size_t>(r)];
         const auto& is = now[static_cast<std::size_t>(r)];
-        int c = 0;
-        while (c < console::screen_columns) {
-            if (alike(was[static_cast<std::size_t>(c)], is[static_cast<std::size_t>(c)])) {
+        const auto changed = [&](int c) {
+            const auto i = static_cast<std::size_t>(c);
+            return same ? !same(was[i], is[i]) : was[i] != is[i];
+        };
+        for (int c = 0; c < console::screen_columns;) {
+            if (!changed(c)) {
                 ++c;
                 continue;
             }
             const int first = c;
-            while (c < console::screen_columns && !alike(was[static_cast<std::size_t>(c)], is[static_cast<std::size_t>(c)])) ++c;
+            while (c < console::screen_columns && changed(c)) ++c;
             runs.push_back({r, first, c - 1});
         }
     }

@@ -48,7 +48,8 @@ terminal_platform::terminal_platform(int input_fd, int output_fd, const termios&
       out_(output_fd),
       saved_(saved),
       renderer_(style, {}),
-      decoder_(style.glyphs == display::glyph_set::unicode ? display::input_encoding::utf8 : display::input_encoding::latin1),
+      decoder_(style.glyphs == display::glyph_set::unicode ? display::input_encoding::utf8
+                                                           : display::input_encoding::latin1),
       signals_(pipe, input_fd, output_fd, saved) {
     renderer_.resize(query_size());
 }

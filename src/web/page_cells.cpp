@@ -27,7 +27,8 @@ std::vector<page_cell> page_cells(const console::grid& now, const std::vector<di
     for (const display::cell_run& run : runs) {
         const auto& row = now[static_cast<std::size_t>(run.row)];
         for (int column = run.first; column <= run.last; ++column) {
-            out.push_back(page_cell_of(run.row * console::screen_columns + column, row[static_cast<std::size_t>(column)]));
+            const int index = run.row * console::screen_columns + column;
+            out.push_back(page_cell_of(index, row[static_cast<std::size_t>(column)]));
         }
     }
     return out;

@@ -23,7 +23,9 @@ struct changed_cell {
 
 grid with(std::vector<changed_cell> changes) {
     grid g{};
-    for (const changed_cell& c : changes) g[static_cast<std::size_t>(c.row)][static_cast<std::size_t>(c.column)] = c.now;
+    for (const changed_cell& c : changes) {
+        g[static_cast<std::size_t>(c.row)][static_cast<std::size_t>(c.column)] = c.now;
+    }
     return g;
 }
 
