@@ -33,7 +33,7 @@
 #include "display/glyphs.hpp"
 #include "display/palette.hpp"
 #include "support/vterm_screen.hpp"
-#include "terminal/key_decoder.hpp"
+#include "display/key_decoder.hpp"
 #include "terminal/renderer.hpp"
 #include "terminal/terminal_platform.hpp"
 
@@ -138,8 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     terminal::render_style style;
     style.glyphs = (data[0] & 1) ? display::glyph_set::ascii : display::glyph_set::unicode;
     style.colours = (data[0] & 2) ? terminal::colour_depth::true_colour : terminal::colour_depth::sixteen;
-    const auto encoding = style.glyphs == display::glyph_set::unicode ? terminal::input_encoding::utf8
-                                                                      : terminal::input_encoding::latin1;
+    const auto encoding = style.glyphs == display::glyph_set::unicode ? display::input_encoding::utf8
+                                                                      : display::input_encoding::latin1;
 
     const channel input;
     const channel output;
@@ -160,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     terminal::terminal_platform platform(input.read_end, output.write_end, termios{}, style, *wake, quiet_time);
     handlers.put_back();
     setitimer(ITIMER_REAL, &fuzzer_timer, nullptr);
-    terminal::key_decoder reference(encoding);
+    display::key_decoder reference(encoding);
 
     // A pipe is no terminal, so the platform is not taken over: the emulator
     // starts where taking over would have put it.
@@ -206,7 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 // Only a quiet time that gives keys can be seen from here:
                 // one that only drops bytes would leave the platform's
                 // decoder unasked, and so not timed out.
-                terminal::key_decoder timed_out = reference;
+                display::key_decoder timed_out = reference;
                 timed_out.time_out();
                 if (!timed_out.next() || ++quiet_times > 4) break;
                 reference.time_out();

@@ -8,7 +8,7 @@ set(partialshift_fuzz_targets extended number_scan field_format key_decoder rend
 set(partialshift_fuzz_library_extended numbers extended_reference)
 set(partialshift_fuzz_library_number_scan console_core extended_reference)
 set(partialshift_fuzz_library_field_format numbers)
-set(partialshift_fuzz_library_key_decoder terminal)
+set(partialshift_fuzz_library_key_decoder display)
 set(partialshift_fuzz_library_renderer terminal test_support)
 set(partialshift_fuzz_library_screen console_core)
 set(partialshift_fuzz_library_terminal_platform terminal test_support)
