@@ -9,6 +9,7 @@
 
 #include "support/worked_examples.hpp"
 #include "support/fake_platform.hpp"
+#include "quoted_reports.hpp"
 
 namespace calculator {
 namespace {
@@ -220,6 +221,19 @@ TEST_F(calculator_session, an_entry_too_large_for_a_double_reports_error_6) {
     const int length = static_cast<int>(report.length());
     EXPECT_TRUE(all_attributes(5, 1, length, normal));
     EXPECT_EQ(io.last().cursor.position, (console::screen_position{5, length + 1}));
+}
+
+// The README and the manual page show the report of an entry too large to
+// hold; it must be the one the program gives.
+TEST_F(calculator_session, the_report_the_documents_quote_is_the_one_shown) {
+    enter("1E400");
+    run();
+    const std::string report = "Error 6 at pgm-ctr: 90";
+    EXPECT_EQ(io.row_text(5).substr(0, report.size() + 1), report + " ");
+    for (const auto* quoted : {&test_support::readme_reports, &test_support::manual_reports}) {
+        EXPECT_FALSE(quoted->empty()) << "no report quoted";
+        for (const std::string_view text : *quoted) EXPECT_EQ(text, report);
+    }
 }
 
 }  // namespace
