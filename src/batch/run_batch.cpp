@@ -22,7 +22,7 @@ public:
 
     void work(std::string_view text) {
         const worked_entry entry = work_entry(text);
-        if (entry.rejected == rejection::none) append_result(out_, options_, entry);
+        if (entry.kind == entry_kind::accepted) append_result(out_, options_, entry);
         else status_ = some_not_worked;
         const std::string said = diagnostic(entry);
         if (!said.empty()) {

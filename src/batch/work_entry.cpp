@@ -1,6 +1,5 @@
 #include "batch/work_entry.hpp"
 
-#include "calculator/screen_texts.hpp"
 #include "console/input_line.hpp"
 #include "numbers/number_scan.hpp"
 
@@ -31,16 +30,9 @@ worked_entry work_entry(std::string_view text) {
     w.stopped_early = rest < text.size();
     w.cut_at_line_end = w.stopped_early && w.number_end == line.size();
 
-    if (faults.peek() != 0) {
-        w.rejected = rejection::too_large;
-        w.error_number = faults.peek();
-    } else if (w.calc_harm == 0) {  // minus zero too
-        w.rejected = rejection::no_value;
-    } else if (w.calc_harm < calculator::lowest_entry || w.calc_harm >= calculator::entry_limit) {
-        w.rejected = rejection::out_of_range;
-    } else {
-        w.shift = calculator::compute_transposition(w.calc_harm);
-    }
+    w.error_number = faults.peek();
+    w.kind = calculator::judge_entry(w.calc_harm, w.error_number != 0);
+    if (w.kind == entry_kind::accepted) w.shift = calculator::compute_transposition(w.calc_harm);
     return w;
 }
 

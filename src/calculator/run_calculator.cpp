@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "calculator/entry_rules.hpp"
 #include "calculator/error_locations.hpp"
 #include "calculator/transposition.hpp"
 
@@ -17,9 +18,6 @@ constexpr std::int16_t no_border = 0;
 
 constexpr std::int16_t shown = 1;
 constexpr std::int16_t hidden = 0;
-
-// The accepted range, lowest_entry to entry_limit, stands in screen_texts.hpp
-// next to the hint that announces it.
 
 // Prompt without "? ", with the new line after the entry, one variable.
 constexpr console::input_request prompt_request{prompt_text, true, console::no_question_mark_flag};
@@ -86,22 +84,19 @@ void run_calculator(console::console& con) {
         const double value = con.input_number(prompt_request, at(call::prompt_input));
         con.check_float_error(at(call::entry_check));
 
-        // Quit test; minus zero is zero.
-        const bool quit = value == 0;
-        con.note_float_step(float_step::arithmetic);
-        con.check_float_error(at(call::quit_test_check));
-        if (quit) {
+        // The entry's two tests, each followed by its own check: no value
+        // quits, a value outside the range just prompts again. (A reading too
+        // large to hold has already ended at the check above.)
+        const entry_kind kind = judge_entry(value, false, [&con](entry_test test) {
+            con.note_float_step(float_step::arithmetic);
+            con.check_float_error(at(test == entry_test::no_value ? call::quit_test_check : call::range_test_check));
+        });
+        if (kind == entry_kind::no_value) {
             con.clear_screen();
             con.end_program();
         }
-
+        if (kind == entry_kind::out_of_range) continue;
         const double calc_harm = value;
-
-        // Range test: 0.25 <= calc_harm < 32, anything else just prompts again.
-        const bool out_of_range = calc_harm < lowest_entry || calc_harm >= entry_limit;
-        con.note_float_step(float_step::arithmetic);
-        con.check_float_error(at(call::range_test_check));
-        if (out_of_range) continue;
 
         // A check after each step of the arithmetic, so that a report names
         // the step that faulted.

@@ -1,0 +1,50 @@
+// What an entry is, at the edges of each rule, and the tests it goes through.
+#include "calculator/entry_rules.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace calculator {
+namespace {
+
+struct entry_case {
+    const char* name;
+    double value;
+    bool too_large;
+    entry_kind kind;
+    std::vector<entry_test> tests;  // the comparisons made, in order
+};
+
+class judged_entry : public testing::TestWithParam<entry_case> {};
+
+TEST_P(judged_entry, is_of_its_kind_after_its_tests) {
+    const entry_case& c = GetParam();
+    std::vector<entry_test> made;
+    EXPECT_EQ(judge_entry(c.value, c.too_large, [&made](entry_test test) { made.push_back(test); }), c.kind);
+    EXPECT_EQ(made, c.tests);
+    EXPECT_EQ(judge_entry(c.value, c.too_large), c.kind);  // the same without an observer
+}
+
+constexpr entry_test no_value = entry_test::no_value;
+constexpr entry_test range = entry_test::range;
+const entry_case entry_cases[] = {
+    {"lowest_entry", 0.25, false, entry_kind::accepted, {no_value, range}},
+    {"just_below_the_lowest", std::nextafter(0.25, 0.0), false, entry_kind::out_of_range, {no_value, range}},
+    {"just_below_32", std::nextafter(32.0, 0.0), false, entry_kind::accepted, {no_value, range}},
+    {"limit_32", 32, false, entry_kind::out_of_range, {no_value, range}},
+    {"negative", -3, false, entry_kind::out_of_range, {no_value, range}},
+    {"zero", 0, false, entry_kind::no_value, {no_value}},
+    {"minus_zero", -0.0, false, entry_kind::no_value, {no_value}},
+    {"too_large", HUGE_VAL, true, entry_kind::too_large, {}},
+    {"too_large_wins_over_any_value", 2.7, true, entry_kind::too_large, {}},
+    {"largest_double", std::numeric_limits<double>::max(), false, entry_kind::out_of_range, {no_value, range}},
+};
+
+INSTANTIATE_TEST_SUITE_P(entry_rules, judged_entry, testing::ValuesIn(entry_cases),
+                         [](const testing::TestParamInfo<entry_case>& param) { return param.param.name; });
+
+}  // namespace
+}  // namespace calculator
