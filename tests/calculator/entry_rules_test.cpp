@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "support/two_decimal_entries.hpp"
+
 namespace calculator {
 namespace {
 
@@ -45,6 +47,26 @@ const entry_case entry_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(entry_rules, judged_entry, testing::ValuesIn(entry_cases),
                          [](const testing::TestParamInfo<entry_case>& param) { return param.param.name; });
+
+// The sweeps' fixture holds exactly the accepted two-decimal entries: every
+// hundredth from "0.25" to "31.99", and the hundredths on either side are not
+// accepted.
+TEST(two_decimal_entries, are_every_accepted_hundredth_in_order) {
+    const auto& entries = test_support::two_decimal_entries();
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.front().text, "0.25");
+    EXPECT_EQ(entries.back().text, "31.99");
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const test_support::two_decimal_entry& e = entries[i];
+        if (i > 0) {
+            EXPECT_EQ(e.hundredths, entries[i - 1].hundredths + 1) << e.text;
+        }
+        EXPECT_EQ(e.value, e.hundredths / 100.0) << e.text;
+        EXPECT_EQ(judge_entry(e.value, false), entry_kind::accepted) << e.text;
+    }
+    EXPECT_EQ(judge_entry((entries.front().hundredths - 1) / 100.0, false), entry_kind::out_of_range);
+    EXPECT_EQ(judge_entry((entries.back().hundredths + 1) / 100.0, false), entry_kind::out_of_range);
+}
 
 }  // namespace
 }  // namespace calculator
