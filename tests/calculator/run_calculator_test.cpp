@@ -9,6 +9,7 @@
 
 #include "support/worked_examples.hpp"
 #include "support/fake_platform.hpp"
+#include "support/screen_check.hpp"
 #include "quoted_reports.hpp"
 
 namespace calculator {
@@ -69,14 +70,7 @@ protected:
 
 TEST_F(calculator_session, start_screen_shows_title_hints_and_prompt) {
     run();
-    EXPECT_EQ(text(1, 21, 57), title_text);
-    EXPECT_TRUE(all_attributes(1, 21, 57, blue));
-    EXPECT_EQ(at(1, 20).attribute, normal);
-    EXPECT_EQ(at(1, 58).attribute, normal);
-    EXPECT_EQ(text(3, 21, 77), "          " + std::string(prompt_text) + "              (Range: 0.25 - 31.99)");
-    EXPECT_EQ(text(4, 21, 72), std::string(quit_text));
-    for (int row = 5; row <= 25; ++row) EXPECT_EQ(io.row_text(row), std::string(80, ' ')) << row;
-    EXPECT_EQ(io.last().cursor, (console::cursor_view{{3, 43}, true}));
+    EXPECT_EQ(test_support::joined(test_support::start_screen_differences(test_support::frame_screen(io.last()))), "");
 }
 
 TEST(table_row_text, numbers_end_in_columns_9_27_45_and_63) {
@@ -91,27 +85,8 @@ TEST_P(accepted_entries, draw_panel_table_and_one_red_cell) {
     const test_support::worked_example& e = GetParam();
     enter(e.entry);
     run();
-
-    EXPECT_EQ(text(5, 2, 21), " Calc. Harm.:" + std::string(e.calc_harm) + " ");
-    EXPECT_TRUE(all_attributes(5, 2, 21, red));
-    EXPECT_EQ(at(5, 22).attribute, normal);
-    EXPECT_EQ(text(5, 23, 42), " Based on Harm.: " + std::string(e.base_harm) + " ");
-    EXPECT_EQ(text(5, 40, 41), e.base_harm);
-    EXPECT_EQ(text(5, 56, 58), e.transpose);
-    EXPECT_EQ(text(5, 70, 72), e.detune);
-    EXPECT_EQ(text(5, 44, 55), " Transpose: ");
-    EXPECT_EQ(text(5, 61, 69), " Detune: ");
-    EXPECT_TRUE(all_attributes(5, 23, 42, blue));
-    EXPECT_TRUE(all_attributes(5, 44, 59, blue));
-    EXPECT_TRUE(all_attributes(5, 61, 73, blue));
-    for (int untouched : {1, 22, 43, 60, 74}) EXPECT_EQ(at(5, untouched).attribute, normal) << untouched;
-
-    EXPECT_EQ(text(7, 1, 70), table_header_text);
-    for (int k = 1; k <= 16; ++k) EXPECT_EQ(text(7 + k, 1, 9), table_row_text(k).substr(0, 9));
-    EXPECT_EQ(red_cells(), std::vector<int>{e.highlighted});
-    EXPECT_EQ(value_of(e.highlighted), e.calc_harm);
-    EXPECT_EQ(text(3, 43, 56), std::string(14, ' '));  // the entry is wiped at the next prompt
-    EXPECT_EQ(io.last().cursor, (console::cursor_view{{3, 43}, true}));
+    EXPECT_EQ(test_support::joined(test_support::worked_example_differences(test_support::frame_screen(io.last()), e)),
+              "");
 }
 
 INSTANTIATE_TEST_SUITE_P(worked_examples, accepted_entries, testing::ValuesIn(test_support::worked_examples),

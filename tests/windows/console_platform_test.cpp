@@ -15,6 +15,8 @@
 #include "display/glyphs.hpp"
 #include "display/size_notice.hpp"
 #include "support/fake_platform.hpp"
+#include "support/screen_check.hpp"
+#include "support/worked_examples.hpp"
 #include "windows/cell_writer.hpp"
 
 namespace {
@@ -173,6 +175,35 @@ protected:
         }
     }
 
+    // The screen buffer for the shared screen checks.
+    class buffer_screen final : public test_support::shown_screen {
+    public:
+        buffer_screen(read_back cells, console::screen_position cursor, bool visible)
+            : cells_(std::move(cells)), cursor_(cursor), visible_(visible) {}
+        [[nodiscard]] std::string text(int row, int first, int last) const override {
+            std::string out;
+            for (int column = first; column <= last; ++column)
+                out += static_cast<char>(cells_.cells[index(row, column)].Char.UnicodeChar);
+            return out;
+        }
+        [[nodiscard]] test_support::shown_colour colour(int row, int column) const override {
+            return test_support::colour_of_attribute(windows::pc_attribute(cells_.attributes[index(row, column)]));
+        }
+        [[nodiscard]] console::screen_position cursor() const override { return cursor_; }
+        [[nodiscard]] bool cursor_visible() const override { return visible_; }
+
+    private:
+        static std::size_t index(int row, int column) { return static_cast<std::size_t>((row - 1) * 80 + column - 1); }
+        read_back cells_;
+        console::screen_position cursor_;
+        bool visible_;
+    };
+    buffer_screen shown_screen() const {
+        CONSOLE_CURSOR_INFO info{};
+        GetConsoleCursorInfo(out, &info);
+        return buffer_screen(read_screen(), console_cursor(), info.bVisible != FALSE);
+    }
+
     console::screen_position console_cursor() const {
         CONSOLE_SCREEN_BUFFER_INFO info{};
         GetConsoleScreenBufferInfo(out, &info);
@@ -193,6 +224,7 @@ protected:
 TEST_F(console_session, start_screen) {
     EXPECT_EQ(run_both(), -1);
     expect_screen_as_in_memory();
+    EXPECT_EQ(test_support::joined(test_support::start_screen_differences(shown_screen())), "");
 }
 
 TEST_F(console_session, the_2_7_screen_cell_for_cell) {
@@ -202,6 +234,8 @@ TEST_F(console_session, the_2_7_screen_cell_for_cell) {
     // The red cell of harmonic 2: light grey on red.
     const read_back r = read_screen();
     EXPECT_EQ(r.attributes[8 * 80 + 11], 0x47);
+    for (const test_support::worked_example& e : test_support::worked_examples)
+        if (e.entry == "2.7") EXPECT_EQ(test_support::joined(test_support::worked_example_differences(shown_screen(), e)), "");
 }
 
 TEST_F(console_session, a_rejected_entry_keeps_the_results) {
