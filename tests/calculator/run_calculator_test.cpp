@@ -192,7 +192,7 @@ TEST_F(calculator_session, an_entry_too_large_for_a_double_reports_error_6) {
     // lower, over the panel, in light grey on black, with no line end after it.
     std::smatch report;
     const std::string row5 = io.row_text(5);
-    ASSERT_TRUE(std::regex_search(row5, report, std::regex("^Error 6 at pgm-ctr: [1-9][0-9]*"))) << row5;
+    ASSERT_TRUE(std::regex_search(row5, report, std::regex("^Error 6 at pgm-ctr: 90"))) << row5;
     const int length = static_cast<int>(report.length());
     EXPECT_TRUE(all_attributes(5, 1, length, normal));
     EXPECT_EQ(io.last().cursor.position, (console::screen_position{5, length + 1}));

@@ -201,7 +201,7 @@ TEST_F(player, sees_error_6_for_a_number_too_large_and_the_report_stays) {
     // The entry ended on row 3, its new line took the cursor to row 4, and the
     // report's own new line to row 5.
     const std::string report = screen().row_text(5);
-    EXPECT_TRUE(std::regex_match(report, std::regex("Error 6 at pgm-ctr: [1-9][0-9]*"))) << report;
+    EXPECT_TRUE(std::regex_match(report, std::regex("Error 6 at pgm-ctr: 90"))) << report;
     EXPECT_TRUE(background_is(screen(), 5, 1, static_cast<int>(report.size()), black));
     // What the shell writes next starts on a line of its own.
     EXPECT_EQ(screen().cursor(), (console::screen_position{6, 1}));

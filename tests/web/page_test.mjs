@@ -137,7 +137,7 @@ test('a number too large ends with the error report, which stays on the page', (
   await s.enter('1E400');
   assert.equal(await s.status(), 0);
   const report = s.shown.rowText(5);
-  assert.match(report, /^Error 6 at pgm-ctr: [1-9][0-9]*$/);
+  assert.match(report, /^Error 6 at pgm-ctr: 90$/);
   assert.equal(s.shown.text(3, 31, 47), ' Calculate: 1E400');
   assertBackground(s.shown, 5, 1, report.length, colours.black);
 }));

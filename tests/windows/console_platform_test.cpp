@@ -311,7 +311,7 @@ TEST_F(console_session, an_error_report_stays_and_the_console_is_as_found) {
     EXPECT_EQ(run_both(), 0);
     expect_screen_as_in_memory();
     bool reported = false;
-    for (int row = 1; row <= 25; ++row) reported = reported || expected_io.row_text(row).starts_with("Error 6 at pgm-ctr:");
+    for (int row = 1; row <= 25; ++row) reported = reported || expected_io.row_text(row).starts_with("Error 6 at pgm-ctr: 90 ");
     EXPECT_TRUE(reported);
     EXPECT_EQ(console_cursor(), expected_io.last().cursor.position);
     EXPECT_TRUE(state_now() == before);
