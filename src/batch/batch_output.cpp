@@ -223,7 +223,7 @@ void append_result(std::string& out, const output_options& options, const worked
 
 std::string diagnostic(const worked_entry& entry) {
     const bool blank = entry.number_start == entry.text.size();
-    if (blank && entry.kind == entry_kind::no_value) return "empty entry: no value";
+    if (blank && entry.rejected == rejection::no_value) return "empty entry: no value";
 
     std::string parts;
     const auto add = [&parts](std::string_view part) {
@@ -236,11 +236,11 @@ std::string diagnostic(const worked_entry& entry) {
         add(entry.cut_at_line_end ? std::string("reading stops after 255 characters, the most an entry holds")
                                   : "reading stops at " + character_name(entry.text[entry.number_end]));
     }
-    switch (entry.kind) {
-        case entry_kind::accepted: break;
-        case entry_kind::no_value: add("reads as zero, no value"); break;
-        case entry_kind::out_of_range: add("outside the range 0.25 to 31.99"); break;
-        case entry_kind::too_large: add("too large for a number (error " + std::to_string(entry.error_number) + ")"); break;
+    switch (entry.rejected) {
+        case rejection::none: break;
+        case rejection::no_value: add("reads as zero, no value"); break;
+        case rejection::out_of_range: add("outside the range 0.25 to 31.99"); break;
+        case rejection::too_large: add("too large for a number (error " + std::to_string(entry.error_number) + ")"); break;
     }
     if (parts.empty()) return parts;
     return std::string(entry.text) + ": " + parts;

@@ -22,7 +22,7 @@ public:
 
     void work(std::string_view text) {
         const worked_entry entry = work_entry(text);
-        if (entry.kind == entry_kind::accepted) append_result(out_, options_, entry);
+        if (entry.rejected == rejection::none) append_result(out_, options_, entry);
         else status_ = some_not_worked;
         const std::string said = diagnostic(entry);
         if (!said.empty()) {
@@ -37,7 +37,7 @@ public:
         if (out_.empty() || write_failed_) return;
         if (std::fwrite(out_.data(), 1, out_.size(), streams_.out) != out_.size() || std::fflush(streams_.out) != 0) {
             write_failed_ = true;
-            write_error_ = errno;
+            write_error_ = write_error_of(streams_, errno);
         }
         out_.clear();
     }

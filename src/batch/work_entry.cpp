@@ -11,7 +11,7 @@ bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 }  // namespace
 
-worked_entry work_entry(std::string_view text) {
+worked_entry read_entry(std::string_view text) {
     worked_entry w;
     w.text = text;
     const std::string_view line = text.substr(0, console::input_line::capacity);
@@ -30,9 +30,34 @@ worked_entry work_entry(std::string_view text) {
     w.stopped_early = rest < text.size();
     w.cut_at_line_end = w.stopped_early && w.number_end == line.size();
 
-    w.error_number = faults.peek();
-    w.kind = calculator::judge_entry(w.calc_harm, w.error_number != 0);
-    if (w.kind == entry_kind::accepted) w.shift = calculator::compute_transposition(w.calc_harm);
+    if (faults.peek() != 0) {
+        w.rejected = rejection::too_large;
+        w.error_number = faults.peek();
+    }
+    return w;
+}
+
+namespace {
+
+// The calculator's entry rules on a number read, and the arithmetic on one
+// they accept.
+void judge(worked_entry& w) {
+    w.rejected = calculator::judge_entry(w.calc_harm, w.rejected == rejection::too_large);
+    if (w.rejected == rejection::none) w.shift = calculator::compute_transposition(w.calc_harm);
+}
+
+}  // namespace
+
+worked_entry work_entry(std::string_view text) {
+    worked_entry w = read_entry(text);
+    judge(w);
+    return w;
+}
+
+worked_entry work_value(double calc_harm) {
+    worked_entry w;
+    w.calc_harm = calc_harm;
+    judge(w);
     return w;
 }
 

@@ -11,8 +11,8 @@
 
 namespace batch {
 
-// Whether the entry gives a result, and if not, why: the calculator's own rules.
-using calculator::entry_kind;
+// Why an entry gives no result, by the calculator's own rules.
+using calculator::rejection;
 
 struct worked_entry {
     std::string_view text;           // the entry as typed
@@ -20,7 +20,7 @@ struct worked_entry {
     std::size_t number_end = 0;      // just after the last character read as the number
     bool stopped_early = false;      // something other than blanks follows the number
     bool cut_at_line_end = false;    // reading reached the 255 characters an entry holds
-    entry_kind kind = entry_kind::accepted;
+    rejection rejected = rejection::none;
     std::uint8_t error_number = 0;   // the screen's error for too_large
     double calc_harm = 0;
     calculator::transposition_result shift;
@@ -33,5 +33,11 @@ struct worked_entry {
 // Reads the number at the start of `text` (only its first 255 characters, as
 // the screen's line holds no more) and works it.
 worked_entry work_entry(std::string_view text);
+
+// Only the reading: the number and where it stops, too_large the one rejection.
+worked_entry read_entry(std::string_view text);
+
+// The entry rules and the arithmetic on a number already read (text stays empty).
+worked_entry work_value(double calc_harm);
 
 }  // namespace batch

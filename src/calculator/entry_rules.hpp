@@ -1,15 +1,16 @@
 #pragma once
-// What the calculator makes of a number read from an entry, for the screen and
-// the plain-text mode alike.
+// What the calculator makes of a number read from an entry, for the screen,
+// the plain-text mode and the C interface alike.
 #include <cstdint>
 #include <functional>
 
 namespace calculator {
 
-enum class entry_kind : std::uint8_t {
-    accepted,      // lowest_entry <= value < entry_limit: worked out
+// Why an entry gives no result; none when it gives one.
+enum class rejection : std::uint8_t {
+    none,          // lowest_entry <= value < entry_limit: worked out
     no_value,      // reads as zero, minus zero too: the screen quits
-    out_of_range,  // below lowest_entry, or entry_limit and above: the screen prompts again
+    out_of_range,  // below lowest_entry, entry_limit and above, or not a number: the screen prompts again
     too_large,     // the reading overflowed a double: the screen's error 6
 };
 
@@ -21,6 +22,6 @@ using entry_test_observer = std::function<void(entry_test)>;
 // given, runs after each comparison it makes (so the screen can check for a
 // floating-point fault between them); a too-large reading makes none, and
 // no value makes no range test.
-entry_kind judge_entry(double value, bool too_large, const entry_test_observer& after_test = {});
+rejection judge_entry(double value, bool too_large, const entry_test_observer& after_test = {});
 
 }  // namespace calculator

@@ -87,15 +87,15 @@ void run_calculator(console::console& con) {
         // The entry's two tests, each followed by its own check: no value
         // quits, a value outside the range just prompts again. (A reading too
         // large to hold has already ended at the check above.)
-        const entry_kind kind = judge_entry(value, false, [&con](entry_test test) {
+        const rejection rejected = judge_entry(value, false, [&con](entry_test test) {
             con.note_float_step(float_step::arithmetic);
             con.check_float_error(at(test == entry_test::no_value ? call::quit_test_check : call::range_test_check));
         });
-        if (kind == entry_kind::no_value) {
+        if (rejected == rejection::no_value) {
             con.clear_screen();
             con.end_program();
         }
-        if (kind == entry_kind::out_of_range) continue;
+        if (rejected == rejection::out_of_range) continue;
         const double calc_harm = value;
 
         // A check after each step of the arithmetic, so that a report names

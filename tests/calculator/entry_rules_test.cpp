@@ -16,33 +16,35 @@ struct entry_case {
     const char* name;
     double value;
     bool too_large;
-    entry_kind kind;
+    rejection rejected;
     std::vector<entry_test> tests;  // the comparisons made, in order
 };
 
 class judged_entry : public testing::TestWithParam<entry_case> {};
 
-TEST_P(judged_entry, is_of_its_kind_after_its_tests) {
+TEST_P(judged_entry, is_judged_after_its_tests) {
     const entry_case& c = GetParam();
     std::vector<entry_test> made;
-    EXPECT_EQ(judge_entry(c.value, c.too_large, [&made](entry_test test) { made.push_back(test); }), c.kind);
+    EXPECT_EQ(judge_entry(c.value, c.too_large, [&made](entry_test test) { made.push_back(test); }), c.rejected);
     EXPECT_EQ(made, c.tests);
-    EXPECT_EQ(judge_entry(c.value, c.too_large), c.kind);  // the same without an observer
+    EXPECT_EQ(judge_entry(c.value, c.too_large), c.rejected);  // the same without an observer
 }
 
 constexpr entry_test no_value = entry_test::no_value;
 constexpr entry_test range = entry_test::range;
 const entry_case entry_cases[] = {
-    {"lowest_entry", 0.25, false, entry_kind::accepted, {no_value, range}},
-    {"just_below_the_lowest", std::nextafter(0.25, 0.0), false, entry_kind::out_of_range, {no_value, range}},
-    {"just_below_32", std::nextafter(32.0, 0.0), false, entry_kind::accepted, {no_value, range}},
-    {"limit_32", 32, false, entry_kind::out_of_range, {no_value, range}},
-    {"negative", -3, false, entry_kind::out_of_range, {no_value, range}},
-    {"zero", 0, false, entry_kind::no_value, {no_value}},
-    {"minus_zero", -0.0, false, entry_kind::no_value, {no_value}},
-    {"too_large", HUGE_VAL, true, entry_kind::too_large, {}},
-    {"too_large_wins_over_any_value", 2.7, true, entry_kind::too_large, {}},
-    {"largest_double", std::numeric_limits<double>::max(), false, entry_kind::out_of_range, {no_value, range}},
+    {"lowest_entry", 0.25, false, rejection::none, {no_value, range}},
+    {"just_below_the_lowest", std::nextafter(0.25, 0.0), false, rejection::out_of_range, {no_value, range}},
+    {"just_below_32", std::nextafter(32.0, 0.0), false, rejection::none, {no_value, range}},
+    {"limit_32", 32, false, rejection::out_of_range, {no_value, range}},
+    {"negative", -3, false, rejection::out_of_range, {no_value, range}},
+    {"zero", 0, false, rejection::no_value, {no_value}},
+    {"minus_zero", -0.0, false, rejection::no_value, {no_value}},
+    {"too_large", HUGE_VAL, true, rejection::too_large, {}},
+    {"too_large_wins_over_any_value", 2.7, true, rejection::too_large, {}},
+    {"largest_double", std::numeric_limits<double>::max(), false, rejection::out_of_range, {no_value, range}},
+    {"not_a_number", std::numeric_limits<double>::quiet_NaN(), false, rejection::out_of_range, {no_value, range}},
+    {"infinity", std::numeric_limits<double>::infinity(), false, rejection::out_of_range, {no_value, range}},
 };
 
 INSTANTIATE_TEST_SUITE_P(entry_rules, judged_entry, testing::ValuesIn(entry_cases),
@@ -62,10 +64,10 @@ TEST(two_decimal_entries, are_every_accepted_hundredth_in_order) {
             EXPECT_EQ(e.hundredths, entries[i - 1].hundredths + 1) << e.text;
         }
         EXPECT_EQ(e.value, e.hundredths / 100.0) << e.text;
-        EXPECT_EQ(judge_entry(e.value, false), entry_kind::accepted) << e.text;
+        EXPECT_EQ(judge_entry(e.value, false), rejection::none) << e.text;
     }
-    EXPECT_EQ(judge_entry((entries.front().hundredths - 1) / 100.0, false), entry_kind::out_of_range);
-    EXPECT_EQ(judge_entry((entries.back().hundredths + 1) / 100.0, false), entry_kind::out_of_range);
+    EXPECT_EQ(judge_entry((entries.front().hundredths - 1) / 100.0, false), rejection::out_of_range);
+    EXPECT_EQ(judge_entry((entries.back().hundredths + 1) / 100.0, false), rejection::out_of_range);
 }
 
 }  // namespace
