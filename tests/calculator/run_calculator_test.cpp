@@ -19,7 +19,6 @@ using test_support::fake_platform;
 namespace keys = test_support::keys;
 
 constexpr std::uint8_t normal = 0x07;  // light grey on black
-constexpr std::uint8_t blue = 0x17;    // light grey on blue
 constexpr std::uint8_t red = 0x47;     // light grey on red
 
 // Runs the calculator over the typed entries until the keys run out or it ends.
