@@ -348,8 +348,11 @@ TEST_F(console_session, the_2_7_screen_cell_for_cell) {
     // The red cell of harmonic 2: light grey on red.
     const read_back r = read_screen();
     EXPECT_EQ(r.attributes[8 * 80 + 11], 0x47);
-    for (const test_support::worked_example& e : test_support::worked_examples)
-        if (e.entry == "2.7") EXPECT_EQ(test_support::joined(test_support::worked_example_differences(shown_screen(), e)), "");
+    for (const test_support::worked_example& e : test_support::worked_examples) {
+        if (e.entry == "2.7") {
+            EXPECT_EQ(test_support::joined(test_support::worked_example_differences(shown_screen(), e)), "");
+        }
+    }
 }
 
 TEST_F(console_session, a_rejected_entry_keeps_the_results) {
