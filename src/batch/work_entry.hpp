@@ -6,18 +6,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "calculator/entry_rules.hpp"
 #include "calculator/transposition.hpp"
 
 namespace batch {
 
-// Why an entry gives no result. The screen quits on the first two, prompts
-// again on the third and stops with its error report on the fourth.
-enum class rejection : std::uint8_t {
-    none,
-    no_value,      // empty, blank, or reads as zero
-    out_of_range,  // below 0.25, or 32 and above
-    too_large,     // too large for a double: the screen's error 6
-};
+// Why an entry gives no result, by the calculator's own rules.
+using calculator::rejection;
 
 struct worked_entry {
     std::string_view text;           // the entry as typed
