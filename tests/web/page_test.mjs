@@ -193,6 +193,19 @@ test('a window too small for legible cells shows the size notice, and the grid a
   assert.equal(s.shown.text(3, 31, 42), ' Calculate: ');
 }));
 
+// Whoever is handed the page, in either build, is handed its licence with it.
+test('both builds carry the licence in full in their source and name it on the bar', async () => {
+  const licence = await readFile(new URL('../../LICENSE', import.meta.url), 'utf8');
+  for (const page of ['partialshift.html', 'serve/partialshift.html']) {
+    const source = await readFile(`${pageFolder}/${page}`, 'utf8');
+    assert.ok(source.includes(`<!--\npartialshift 0.3.0\n\n${licence}-->`), page);
+  }
+  await withPage(async (s) => {
+    assert.ok(await s.page.isVisible('#licence'));
+    assert.match(await s.page.textContent('#licence'), /^partialshift 0\.3\.0, © 2026 the partialshift developers,\s+MIT License$/);
+  });
+});
+
 // The split build, as a server hands it out.
 test('the split build served over HTTP runs the same calculator', async () => {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
