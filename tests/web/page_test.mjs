@@ -200,9 +200,11 @@ test('both builds carry the licence in full in their source and name it on the b
     const source = await readFile(`${pageFolder}/${page}`, 'utf8');
     assert.ok(source.includes(`<!--\npartialshift 0.3.0\n\n${licence}-->`), page);
   }
+  // On the bar, in a window wide enough for it, which it does not make taller.
   await withPage(async (s) => {
     assert.ok(await s.page.isVisible('#licence'));
     assert.match(await s.page.textContent('#licence'), /^partialshift 0\.3\.0, © 2026 the partialshift developers,\s+MIT License$/);
+    assert.equal(await s.page.evaluate(() => document.getElementById('status-line').scrollHeight), 24);
   });
 });
 
