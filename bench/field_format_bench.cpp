@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "console/field_format.hpp"
-#include "console/number_digits.hpp"
+#include "numbers/field_format.hpp"
+#include "numbers/number_digits.hpp"
 
 namespace {
 
@@ -26,7 +26,7 @@ void field_engine(benchmark::State& state) {
     const std::vector<double> values = harmonic_values();
     std::size_t i = 0;
     for (auto _ : state) {
-        auto text = console::format_field("###.##", values[i]);
+        auto text = numbers::format_field("###.##", values[i]);
         benchmark::DoNotOptimize(text);
         i = i + 1 < values.size() ? i + 1 : 0;
     }
@@ -40,7 +40,7 @@ void digits_only(benchmark::State& state) {
     const std::vector<double> values = harmonic_values();
     std::size_t i = 0;
     for (auto _ : state) {
-        auto digits = console::number_to_digits(values[i]);
+        auto digits = numbers::number_to_digits(values[i]);
         benchmark::DoNotOptimize(digits);
         i = i + 1 < values.size() ? i + 1 : 0;
     }
@@ -51,10 +51,10 @@ BENCHMARK(digits_only);
 // The same fields without the shortcut: every value through the 18 digits.
 void field_engine_general(benchmark::State& state) {
     const std::vector<double> values = harmonic_values();
-    constexpr console::field_description value_field{6, 3, 2, true, false};
+    constexpr numbers::field_description value_field{6, 3, 2, true, false};
     std::size_t i = 0;
     for (auto _ : state) {
-        auto text = console::lay_out_field(value_field, console::number_to_digits(values[i]));
+        auto text = numbers::lay_out_field(value_field, numbers::number_to_digits(values[i]));
         benchmark::DoNotOptimize(text);
         i = i + 1 < values.size() ? i + 1 : 0;
     }

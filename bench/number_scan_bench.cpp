@@ -11,7 +11,7 @@
 
 #include <fast_float/fast_float.h>
 
-#include "console/number_scan.hpp"
+#include "numbers/number_scan.hpp"
 
 namespace {
 
@@ -44,8 +44,8 @@ void read_all(benchmark::State& state, const std::vector<std::string>& texts, Re
 }
 
 void ours(const std::string& line) {
-    console::pending_float_error faults;
-    const console::scanned_number number = console::scan_number(line, faults);
+    numbers::pending_float_error faults;
+    const numbers::scanned_number number = numbers::scan_number(line, faults);
     benchmark::DoNotOptimize(number.value.to_double(faults));
 }
 

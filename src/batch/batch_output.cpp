@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "calculator/screen_texts.hpp"
-#include "console/fast_field.hpp"
-#include "console/field_format.hpp"
+#include "numbers/fast_field.hpp"
+#include "numbers/field_format.hpp"
 
 namespace batch {
 namespace {
@@ -25,15 +25,15 @@ std::string_view trimmed(std::string_view field) {
 // The calculator's formats are one field each: read once, they give the same
 // text as format_field without reading the format for every value.
 struct calculator_fields {
-    console::field_description value;
-    console::field_description base_harm;
-    console::field_description shift;
+    numbers::field_description value;
+    numbers::field_description base_harm;
+    numbers::field_description shift;
 };
 
 const calculator_fields& fields() {
-    static const calculator_fields f{*console::sole_field(calculator::value_format),
-                                     *console::sole_field(calculator::base_harm_format),
-                                     *console::sole_field(calculator::shift_format)};
+    static const calculator_fields f{*numbers::sole_field(calculator::value_format),
+                                     *numbers::sole_field(calculator::base_harm_format),
+                                     *numbers::sole_field(calculator::shift_format)};
     return f;
 }
 
@@ -49,18 +49,18 @@ void append_shown(std::string& out, std::string_view text, plus_sign plus) {
 // right-align it, written straight into the output (in place, so that no
 // copy of it is read back at once): the field engine's shortcut where it
 // applies, its general path otherwise.
-void append_field(std::string& out, const console::field_description& f, double value,
+void append_field(std::string& out, const numbers::field_description& f, double value,
                   plus_sign plus = plus_sign::kept) {
     const std::size_t at = out.size();
-    out.resize(at + console::fixed_text_room);
-    const std::size_t written = console::fast_fixed_text(f, value, out.data() + at);
+    out.resize(at + numbers::fixed_text_room);
+    const std::size_t written = numbers::fast_fixed_text(f, value, out.data() + at);
     out.resize(at + written);
-    if (written == 0) append_shown(out, trimmed(console::format_value(f, value)), plus);
+    if (written == 0) append_shown(out, trimmed(numbers::format_value(f, value)), plus);
     else if (plus == plus_sign::dropped && out[at] == '+') out.erase(at, 1);
 }
 
 std::string new_harm_field(const worked_entry& entry, int h) {
-    return console::format_value(fields().value, calculator::new_harm(entry.shift, h));
+    return numbers::format_value(fields().value, calculator::new_harm(entry.shift, h));
 }
 
 // The screen's table as plain rows: each harmonic number where the screen has

@@ -2,7 +2,7 @@
 
 #include "calculator/screen_texts.hpp"
 #include "console/input_line.hpp"
-#include "console/number_scan.hpp"
+#include "numbers/number_scan.hpp"
 
 namespace batch {
 namespace {
@@ -21,8 +21,8 @@ worked_entry work_entry(std::string_view text) {
     while (at < line.size() && is_blank(line[at])) ++at;
     w.number_start = at;
 
-    console::pending_float_error faults;
-    const console::scanned_number number = console::scan_number(line.substr(at), faults);
+    numbers::pending_float_error faults;
+    const numbers::scanned_number number = numbers::scan_number(line.substr(at), faults);
     w.number_end = at + number.consumed;
     w.calc_harm = number.value.to_double(faults);
 

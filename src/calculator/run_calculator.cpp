@@ -28,13 +28,13 @@ std::string right_aligned(int number, std::size_t width) {
     return std::string(width - digits.size(), ' ') + digits;
 }
 
-console::float_step float_kind(transposition_step step) {
+numbers::float_step float_kind(transposition_step step) {
     switch (kind_of(step)) {
-        case step_kind::division: return console::float_step::division;
-        case step_kind::conversion: return console::float_step::conversion;
+        case step_kind::division: return numbers::float_step::division;
+        case step_kind::conversion: return numbers::float_step::conversion;
         case step_kind::arithmetic: break;
     }
-    return console::float_step::arithmetic;
+    return numbers::float_step::arithmetic;
 }
 
 std::int16_t table_row(int h) { return static_cast<std::int16_t>(8 + (h - 1) % table_rows); }
@@ -68,7 +68,7 @@ std::string table_row_text(int k) {
 // call-site counter that an error report names. So every check of a pending
 // floating-point fault stays a call of its own, after the step it checks.
 void run_calculator(console::console& con) {
-    using console::float_step;
+    using numbers::float_step;
 
     con.clear_screen();
 
@@ -123,7 +123,7 @@ void run_calculator(console::console& con) {
             }
         };
         const transposition_result shift = compute_transposition(calc_harm, after_step);
-        if (shift.carry_overflow) con.raise_error(console::error_number::overflow);
+        if (shift.carry_overflow) con.raise_error(numbers::error_number::overflow);
 
         // Result panel on row 5: each number over the blank tail of its label,
         // its field made, printed and checked at lines of their own.

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "calculator/exact_log2.hpp"
-#include "console/float_status.hpp"
+#include "numbers/exact_log2.hpp"
+#include "numbers/float_status.hpp"
 
 namespace calculator {
 namespace {
@@ -57,7 +57,7 @@ std::int16_t floor_to_int16(double value) {
     const double floored = std::floor(value);
     if (!(floored >= std::numeric_limits<std::int16_t>::min() &&
           floored <= std::numeric_limits<std::int16_t>::max())) {
-        if constexpr (console::float_flag::in_hardware) std::feraiseexcept(console::float_flag::invalid);
+        if constexpr (numbers::float_flag::in_hardware) std::feraiseexcept(numbers::float_flag::invalid);
         return 0;
     }
     return static_cast<std::int16_t>(floored);
@@ -79,7 +79,7 @@ transposition_result compute_transposition(double calc_harm, const step_observer
     notify(after_step, transposition_step::ratio, {.result = r.ratio, .operand = calc_harm, .second_operand = r.base_harm, .pole = r.base_harm});
 
     // The one logarithm that every later step uses.
-    const double log2_ratio = exact_log2(r.ratio);
+    const double log2_ratio = numbers::exact_log2(r.ratio);
     notify(after_step, transposition_step::logarithm, {.result = log2_ratio, .operand = r.ratio, .pole = r.ratio});
 
     const double semitones = semitones_per_octave * log2_ratio;

@@ -7,7 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "console/number_scan.hpp"
+#include "console/numeric_item.hpp"
+#include "numbers/number_scan.hpp"
 
 namespace console {
 
@@ -31,7 +32,7 @@ std::string_view blank_and_digits(std::uint32_t value, std::array<char, 12>& buf
 }  // namespace
 
 console::console(platform& out) : platform_(out), screen_(out.start_position()) {
-    clear_float_status();  // faults from before the start are not the calculator's
+    numbers::clear_float_status();  // faults from before the start are not the calculator's
 }
 
 void console::clear_screen(call_site) { screen_.clear_screen(); }
@@ -136,7 +137,7 @@ void console::raise_error(std::uint8_t number, call_site site) {
 }
 
 void console::raise_at(std::uint8_t number, std::uint32_t counter) {
-    clear_float_status();
+    numbers::clear_float_status();
     // Read and cleared in one step, so a fault between a check and the report is
     // not lost; it wins over the error that brought us here.
     if (const std::uint8_t pending = pending_.take(); pending != 0) number = pending;

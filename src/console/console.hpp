@@ -13,14 +13,22 @@
 #include <string_view>
 
 #include "console/call_site.hpp"
-#include "console/field_format.hpp"
-#include "console/float_error.hpp"
-#include "console/float_faults.hpp"
+#include "numbers/field_format.hpp"
+#include "numbers/float_error.hpp"
+#include "numbers/float_faults.hpp"
 #include "console/input_line.hpp"
 #include "console/platform.hpp"
 #include "console/screen.hpp"
 
 namespace console {
+
+// The console is built on the numbers: its fields, its fault record and the
+// numbers of its error report.
+using numbers::field_format;
+using numbers::float_step;
+using numbers::float_step_values;
+using numbers::pending_float_error;
+namespace error_number = numbers::error_number;
 
 // The longest text the console takes; a longer one raises error 15.
 inline constexpr std::size_t max_text_length = 32750;

@@ -1,6 +1,6 @@
 #include "calculator/transposition.hpp"
 
-#include "console/float_status.hpp"
+#include "numbers/float_status.hpp"
 #include "support/worked_examples.hpp"
 
 #include <gtest/gtest.h>
@@ -117,7 +117,7 @@ TEST(transposition, reports_every_step_and_raises_no_fault) {
         transposition_step::carry_test, transposition_step::carry_cents_rest,
         transposition_step::carry_detune};
     EXPECT_EQ(seen, expected);
-    EXPECT_EQ(std::fetestexcept(console::float_flag::live), 0);
+    EXPECT_EQ(std::fetestexcept(numbers::float_flag::live), 0);
 }
 
 TEST(transposition, checked_add_reports_16_bit_overflow) {
@@ -130,14 +130,14 @@ TEST(transposition, checked_add_reports_16_bit_overflow) {
 TEST(transposition, floor_to_int16_flags_a_value_out_of_range) {
     // Without status flags the console tells a conversion fault from the value
     // converted instead (its fault table).
-    if (!console::float_flag::in_hardware) GTEST_SKIP() << "no floating-point status flags on this machine";
+    if (!numbers::float_flag::in_hardware) GTEST_SKIP() << "no floating-point status flags on this machine";
     std::feclearexcept(FE_ALL_EXCEPT);
     EXPECT_EQ(floor_to_int16(-4.98), -5);
     EXPECT_EQ(floor_to_int16(-32768.5), 0);
-    EXPECT_NE(std::fetestexcept(console::float_flag::invalid), 0);
+    EXPECT_NE(std::fetestexcept(numbers::float_flag::invalid), 0);
     std::feclearexcept(FE_ALL_EXCEPT);
     EXPECT_EQ(floor_to_int16(std::nan("")), 0);
-    EXPECT_NE(std::fetestexcept(console::float_flag::invalid), 0);
+    EXPECT_NE(std::fetestexcept(numbers::float_flag::invalid), 0);
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "console/float_status.hpp"
+#include "numbers/float_status.hpp"
 #include "support/fake_platform.hpp"
 
 namespace {
@@ -224,12 +224,12 @@ TEST_F(errors, format_field_gives_the_field_text_and_shows_nothing) {
 // console reads them; where it has none it tells the fault from the values.
 struct fault_case {
     const char* name;
-    console::float_step kind;
-    console::float_step_values (*step)(const volatile double& zero);
+    numbers::float_step kind;
+    numbers::float_step_values (*step)(const volatile double& zero);
     std::uint8_t pending;  // 0: silent
 };
 
-using values = console::float_step_values;
+using values = numbers::float_step_values;
 constexpr double largest = std::numeric_limits<double>::max();
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
@@ -241,91 +241,91 @@ values quotient(double dividend, double divisor) {
 // raises the invalid flag for a value beyond its range (64 bits; the 16-bit
 // edges are tested below). Where there are none, nothing is converted.
 values converted(double whole) {
-    if constexpr (console::float_flag::in_hardware) {
+    if constexpr (numbers::float_flag::in_hardware) {
         [[maybe_unused]] volatile long integer = std::lrint(whole);
     }
     return {.result = whole, .operand = whole};
 }
 
 const fault_case fault_cases[] = {
-    {"division_by_zero", console::float_step::division,
+    {"division_by_zero", numbers::float_step::division,
      [](const volatile double& zero) { return quotient(1.0, zero); }, 11},
-    {"zero_by_zero", console::float_step::division, [](const volatile double& zero) { return quotient(zero, zero); },
+    {"zero_by_zero", numbers::float_step::division, [](const volatile double& zero) { return quotient(zero, zero); },
      11},
-    {"infinity_by_infinity", console::float_step::division,
+    {"infinity_by_infinity", numbers::float_step::division,
      [](const volatile double& zero) { return quotient(zero + infinity, zero + infinity); }, 11},
-    {"overflow_in_a_division", console::float_step::division,
+    {"overflow_in_a_division", numbers::float_step::division,
      [](const volatile double& zero) { return quotient(zero + largest, 0.5); }, 6},
     // Not a library square root of -1: mingw-w64's returns its NaN without
     // raising the flag. The step decides the number, not the operation: zero
     // by zero inside a step that is no division is error 5.
-    {"zero_by_zero_in_an_arithmetic_step", console::float_step::arithmetic,
+    {"zero_by_zero_in_an_arithmetic_step", numbers::float_step::arithmetic,
      [](const volatile double& zero) {
          const double x = zero;
          return values{.result = x / x, .operand = x, .second_operand = x};
      },
      5},
-    {"logarithm_of_minus_one", console::float_step::arithmetic,
+    {"logarithm_of_minus_one", numbers::float_step::arithmetic,
      [](const volatile double& zero) {
          const double minus_one = zero - 1.0;
          return values{.result = std::log2(minus_one), .operand = minus_one, .pole = minus_one};
      },
      5},
-    {"logarithm_of_zero", console::float_step::arithmetic,
+    {"logarithm_of_zero", numbers::float_step::arithmetic,
      [](const volatile double& zero) {
          const double x = zero;
          return values{.result = std::log2(x), .operand = x, .pole = x};
      },
      11},
-    {"infinity_minus_infinity", console::float_step::arithmetic,
+    {"infinity_minus_infinity", numbers::float_step::arithmetic,
      [](const volatile double& zero) {
          const double x = zero + infinity;
          return values{.result = x - x, .operand = x, .second_operand = x};
      },
      5},
-    {"zero_times_infinity", console::float_step::arithmetic,
+    {"zero_times_infinity", numbers::float_step::arithmetic,
      [](const volatile double& zero) {
          const double x = zero + infinity;
          return values{.result = zero * x, .operand = zero, .second_operand = x};
      },
      5},
-    {"overflow", console::float_step::arithmetic,
+    {"overflow", numbers::float_step::arithmetic,
      [](const volatile double& zero) {
          const double x = zero + largest;
          return values{.result = x * 2.0, .operand = x};
      },
      6},
-    {"overflow_in_a_chain_with_a_zero_operand", console::float_step::arithmetic,
+    {"overflow_in_a_chain_with_a_zero_operand", numbers::float_step::arithmetic,
      [](const volatile double& zero) {
          const double x = zero + largest;
          return values{.result = 1200.0 * x - 100.0 * zero, .operand = x, .second_operand = zero};
      },
      6},
-    {"conversion_out_of_range", console::float_step::conversion,
+    {"conversion_out_of_range", numbers::float_step::conversion,
      [](const volatile double& zero) { return converted(std::floor(zero + 1e30)); }, 6},
-    {"conversion_of_a_nan", console::float_step::conversion,
+    {"conversion_of_a_nan", numbers::float_step::conversion,
      [](const volatile double& zero) { return converted(std::floor(zero + std::nan(""))); }, 6},
-    {"conversion_in_range", console::float_step::conversion,
+    {"conversion_in_range", numbers::float_step::conversion,
      [](const volatile double& zero) { return converted(std::floor(zero - 32767.5)); }, 0},
-    {"a_nan_operand_passes_quietly", console::float_step::arithmetic,
+    {"a_nan_operand_passes_quietly", numbers::float_step::arithmetic,
      [](const volatile double& zero) {
          const double x = zero + std::nan("");
          return values{.result = x + 1.0, .operand = x};
      },
      0},
-    {"an_infinite_operand_passes_quietly", console::float_step::arithmetic,
+    {"an_infinite_operand_passes_quietly", numbers::float_step::arithmetic,
      [](const volatile double& zero) {
          const double x = zero + infinity;
          return values{.result = x * 2.0, .operand = x};
      },
      0},
-    {"underflow_is_silent", console::float_step::arithmetic,
+    {"underflow_is_silent", numbers::float_step::arithmetic,
      [](const volatile double& zero) {
          const double x = zero + std::numeric_limits<double>::min();
          return values{.result = x / 3.0, .operand = x, .pole = 3.0};
      },
      0},
-    {"inexact_is_silent", console::float_step::division,
+    {"inexact_is_silent", numbers::float_step::division,
      [](const volatile double& zero) { return quotient(zero + 1.0, 3.0); }, 0},
 };
 
@@ -333,7 +333,7 @@ class float_faults : public errors, public testing::WithParamInterface<fault_cas
 
 TEST_P(float_faults, are_recorded_after_the_step) {
     const fault_case& c = GetParam();
-    console::clear_float_status();
+    numbers::clear_float_status();
     const volatile double zero = 0.0;
     con.note_float_step(c.kind, c.step(zero));
     EXPECT_EQ(con.float_error().peek(), c.pending);
@@ -345,8 +345,8 @@ TEST_P(float_faults, are_told_from_the_values_of_the_step) {
     const fault_case& c = GetParam();
     const volatile double zero = 0.0;
     const values v = c.step(zero);
-    console::clear_float_status();
-    EXPECT_EQ(console::float_fault_number(console::float_faults_of(v, c.kind), c.kind), c.pending);
+    numbers::clear_float_status();
+    EXPECT_EQ(numbers::float_fault_number(numbers::float_faults_of(v, c.kind), c.kind), c.pending);
 }
 
 INSTANTIATE_TEST_SUITE_P(errors, float_faults, testing::ValuesIn(fault_cases),
@@ -354,8 +354,8 @@ INSTANTIATE_TEST_SUITE_P(errors, float_faults, testing::ValuesIn(fault_cases),
 
 TEST(float_conversion, fits_exactly_the_16_bit_range) {
     const auto number = [](double whole) {
-        return console::float_fault_number(console::float_faults_of({.result = whole}, console::float_step::conversion),
-                                           console::float_step::conversion);
+        return numbers::float_fault_number(numbers::float_faults_of({.result = whole}, numbers::float_step::conversion),
+                                           numbers::float_step::conversion);
     };
     EXPECT_EQ(number(-32768), 0);
     EXPECT_EQ(number(32767), 0);
@@ -367,10 +367,10 @@ TEST(float_conversion, fits_exactly_the_16_bit_range) {
 
 TEST_F(errors, the_first_fault_wins_until_it_is_reported) {
     volatile double zero = 0.0;
-    console::clear_float_status();
-    con.note_float_step(console::float_step::division, quotient(1.0, zero));
+    numbers::clear_float_status();
+    con.note_float_step(numbers::float_step::division, quotient(1.0, zero));
     const double x = zero + largest;
-    con.note_float_step(console::float_step::arithmetic, {.result = x * (zero + 2.0), .operand = x});
+    con.note_float_step(numbers::float_step::arithmetic, {.result = x * (zero + 2.0), .operand = x});
     EXPECT_EQ(status_of([&] { con.check_float_error(); }), 0);
     EXPECT_EQ(io.row_text(11).substr(0, 20), "Error 11 at pgm-ctr:");
 }

@@ -14,13 +14,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/extended.hpp"
-#include "console/float_error.hpp"
+#include "numbers/extended.hpp"
+#include "numbers/float_error.hpp"
 #include "support/extended_reference.hpp"
 
 namespace {
 
-[[noreturn]] void fail(const char* what, const console::extended& a, const console::extended& b) {
+[[noreturn]] void fail(const char* what, const numbers::extended& a, const numbers::extended& b) {
     std::fprintf(stderr, "extended: %s for %04x:%016llx and %04x:%016llx\n", what,
                  (a.negative() ? 0x8000 : 0) | a.biased_exponent(),
                  static_cast<unsigned long long>(a.significand()), (b.negative() ? 0x8000 : 0) | b.biased_exponent(),
@@ -30,28 +30,28 @@ namespace {
 
 // A value in the canonical form: the explicit top bit set exactly when the
 // exponent is not 0 (an FPU takes other patterns as invalid operands).
-console::extended value_from(const std::uint8_t* bytes) {
+numbers::extended value_from(const std::uint8_t* bytes) {
     std::uint64_t significand;
     std::memcpy(&significand, bytes, sizeof significand);
     const auto high = static_cast<std::uint16_t>(bytes[8] | (bytes[9] << 8));
     const auto exponent = static_cast<std::uint16_t>(high & 0x7FFF);
     constexpr std::uint64_t top = std::uint64_t{1} << 63;
     significand = exponent == 0 ? significand & ~top : significand | top;
-    return console::extended::from_parts((high & 0x8000) != 0, exponent, significand);
+    return numbers::extended::from_parts((high & 0x8000) != 0, exponent, significand);
 }
 
 // Same bits, sign included; any two NaNs match.
-bool same(const console::extended& got, const console::extended& want) {
+bool same(const numbers::extended& got, const numbers::extended& want) {
     if (want.is_nan()) return got.is_nan();
     return got.negative() == want.negative() && got.biased_exponent() == want.biased_exponent() &&
            got.significand() == want.significand();
 }
 
-void check_operation(const console::extended& a, const console::extended& b, bool division) {
+void check_operation(const numbers::extended& a, const numbers::extended& b, bool division) {
     const test_support::extended_outcome want =
         division ? test_support::reference_divide(a, b) : test_support::reference_multiply(a, b);
-    console::pending_float_error faults;
-    const console::extended got = division ? console::divide(a, b, faults) : console::multiply(a, b, faults);
+    numbers::pending_float_error faults;
+    const numbers::extended got = division ? numbers::divide(a, b, faults) : numbers::multiply(a, b, faults);
     if (!same(got, want.value)) {
         fail(division ? "quotient differs from the reference" : "product differs from the reference", a, b);
     }
@@ -63,9 +63,9 @@ void check_operation(const console::extended& a, const console::extended& b, boo
     }
 }
 
-void check_to_double(const console::extended& a) {
+void check_to_double(const numbers::extended& a) {
     const test_support::double_outcome want = test_support::reference_to_double(a);
-    console::pending_float_error faults;
+    numbers::pending_float_error faults;
     const double got = a.to_double(faults);
     if (a.is_nan() ? !std::isnan(got) : std::memcmp(&got, &want.value, sizeof got) != 0) {
         fail("rounding to a double differs from the reference", a, a);
@@ -75,7 +75,7 @@ void check_to_double(const console::extended& a) {
     }
 }
 
-void check_integer_and_order(const console::extended& a, const console::extended& b) {
+void check_integer_and_order(const numbers::extended& a, const numbers::extended& b) {
     if (a.is_finite()) {
         if (!same(a.rounded_to_integer(), test_support::reference_rounded_to_integer(a))) {
             fail("rounding to an integer differs from the reference", a, a);
@@ -94,8 +94,8 @@ void check_integer_and_order(const console::extended& a, const console::extended
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 20) return 0;
-    const console::extended a = value_from(data);
-    const console::extended b = value_from(data + 10);
+    const numbers::extended a = value_from(data);
+    const numbers::extended b = value_from(data + 10);
     check_operation(a, b, false);
     check_operation(a, b, true);
     check_to_double(a);

@@ -23,7 +23,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/field_format.hpp"
+#include "numbers/field_format.hpp"
 
 namespace {
 
@@ -132,7 +132,7 @@ eighteen_digits correctly_rounded(double v) {
 // number_to_digits gives |v| rounded to 18 digits, at most one unit off in the
 // last digit (its two roundings), a carry into a new digit included.
 void check_digits(double v) {
-    const console::digit_string got = console::number_to_digits(v);
+    const numbers::digit_string got = numbers::number_to_digits(v);
     if (got.negative != (v < 0)) fail("digit string: wrong sign", "", v, "");
     eighteen_digits mine;
     for (const char d : got.digits) mine.digits = mine.digits * 10 + static_cast<std::uint64_t>(d - '0');
@@ -185,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view own(reinterpret_cast<const char*>(data) + at, size - at);
     const std::string_view format = choice == 0 ? own : calculator_formats[choice - 1].text;
 
-    console::field_format engine;
+    numbers::field_format engine;
     engine.set(format);
     for (std::size_t i = 0; i < value_count; ++i) {
         const double v = values[i];

@@ -15,10 +15,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/extended.hpp"
-#include "console/float_error.hpp"
+#include "numbers/extended.hpp"
+#include "numbers/float_error.hpp"
 #include "console/input_line.hpp"
-#include "console/number_scan.hpp"
+#include "console/numeric_item.hpp"
+#include "numbers/number_scan.hpp"
 #include "support/extended_reference.hpp"
 
 namespace {
@@ -34,7 +35,7 @@ namespace {
     std::abort();
 }
 
-using console::extended;
+using numbers::extended;
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -149,10 +150,10 @@ std::optional<extended> expected_decimal(const decimal_reading& r) {
 bool same_value(const extended& a, const extended& b) { return a == b && a.negative() == b.negative(); }
 
 void check_scan(std::string_view text) {
-    console::pending_float_error faults;
-    const auto scanned = console::scan_number(text, faults);
+    numbers::pending_float_error faults;
+    const auto scanned = numbers::scan_number(text, faults);
     if (scanned.consumed > text.size()) fail("consumed past the end", text);
-    if (faults.peek() != 0 && faults.peek() != console::error_number::overflow) {
+    if (faults.peek() != 0 && faults.peek() != numbers::error_number::overflow) {
         fail("a fault other than overflow", text);
     }
     const extended& got = scanned.value;
@@ -189,10 +190,10 @@ void check_items(std::string_view text) {
         while (number_start < line.length && blank(line.text[number_start])) ++number_start;
         const std::string_view rest(reinterpret_cast<const char*>(line.text.data()) + number_start,
                                     line.length - number_start);
-        console::pending_float_error scan_faults;
-        const auto alone = console::scan_number(rest, scan_faults);
+        numbers::pending_float_error scan_faults;
+        const auto alone = numbers::scan_number(rest, scan_faults);
 
-        console::pending_float_error faults;
+        numbers::pending_float_error faults;
         const auto item = console::read_numeric_item(line, faults);
         if (line.read_position > line.length) fail("item read past the end of the line", text);
         if (line.read_position < before) fail("item read moved backwards", text);

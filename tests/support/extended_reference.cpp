@@ -8,7 +8,7 @@
 namespace test_support {
 namespace {
 
-using console::extended;
+using numbers::extended;
 
 constexpr mpfr_prec_t extended_bits = 64;
 constexpr std::uint16_t nan_exponent = extended::max_biased_exponent;
@@ -85,10 +85,10 @@ std::uint64_t get_unsigned(mpfr_ptr integral_below_2_64) {
 
 // The fault an IEEE operation's flags stand for.
 std::uint8_t fault_of_flags(bool division) {
-    if (mpfr_nanflag_p()) return division ? console::error_number::division_by_zero
-                                          : console::error_number::argument_out_of_range;
-    if (mpfr_divby0_p()) return console::error_number::division_by_zero;
-    if (mpfr_overflow_p()) return console::error_number::overflow;
+    if (mpfr_nanflag_p()) return division ? numbers::error_number::division_by_zero
+                                          : numbers::error_number::argument_out_of_range;
+    if (mpfr_divby0_p()) return numbers::error_number::division_by_zero;
+    if (mpfr_overflow_p()) return numbers::error_number::overflow;
     return 0;
 }
 
@@ -98,8 +98,8 @@ extended_outcome operate(const extended& a, const extended& b, bool division) {
     set_exact(x.get(), a);
     set_exact(y.get(), b);
     if (mpfr_nan_p(x.get()) || mpfr_nan_p(y.get())) {  // a NaN goes through; a signalling one is invalid
-        const std::uint8_t invalid = division ? console::error_number::division_by_zero
-                                              : console::error_number::argument_out_of_range;
+        const std::uint8_t invalid = division ? numbers::error_number::division_by_zero
+                                              : numbers::error_number::argument_out_of_range;
         return {quiet_nan(), is_signalling(a) || is_signalling(b) ? invalid : std::uint8_t{0}};
     }
     number result;
@@ -170,7 +170,7 @@ double_outcome reference_to_double(const extended& a) {
     int ternary = mpfr_set(d.get(), x.get(), MPFR_RNDN);
     ternary = mpfr_check_range(d.get(), ternary, MPFR_RNDN);
     mpfr_subnormalize(d.get(), ternary, MPFR_RNDN);
-    const std::uint8_t fault = mpfr_overflow_p() ? console::error_number::overflow : std::uint8_t{0};
+    const std::uint8_t fault = mpfr_overflow_p() ? numbers::error_number::overflow : std::uint8_t{0};
     return {mpfr_get_d(d.get(), MPFR_RNDN), fault};  // exact now
 }
 

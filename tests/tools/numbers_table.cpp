@@ -15,12 +15,12 @@
 #include <random>
 #include <string>
 
-#include "console/extended.hpp"
-#include "console/number_scan.hpp"
+#include "numbers/extended.hpp"
+#include "numbers/number_scan.hpp"
 
 namespace {
 
-using console::extended;
+using numbers::extended;
 
 std::string hex(std::uint64_t value, int digits) {
     std::string text(static_cast<std::size_t>(digits), '0');
@@ -62,11 +62,11 @@ void print_operations(std::ostream& out, std::mt19937_64& random) {
     for (int i = 0; i < 25000; ++i) {
         const extended a = random_operand(random);
         const extended b = random_operand(random);
-        console::pending_float_error product_faults;
+        numbers::pending_float_error product_faults;
         const extended product = multiply(a, b, product_faults);
-        console::pending_float_error quotient_faults;
+        numbers::pending_float_error quotient_faults;
         const extended quotient = divide(a, b, quotient_faults);
-        console::pending_float_error double_faults;
+        numbers::pending_float_error double_faults;
         const double nearest = a.to_double(double_faults);
         const std::partial_ordering order = a <=> b;
         out << bits_of(a) << ' ' << bits_of(b) << " * " << bits_of(product) << ' '
@@ -100,8 +100,8 @@ std::string random_decimal(std::mt19937_64& random) {
 void print_readings(std::ostream& out, std::mt19937_64& random) {
     for (int i = 0; i < 25000; ++i) {
         const std::string text = random_decimal(random);
-        console::pending_float_error faults;
-        const console::scanned_number read = console::scan_number(text, faults);
+        numbers::pending_float_error faults;
+        const numbers::scanned_number read = numbers::scan_number(text, faults);
         out << text << ' ' << read.consumed << ' ' << bits_of(read.value) << ' ' << int{faults.peek()} << '\n';
     }
 }

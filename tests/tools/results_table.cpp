@@ -14,8 +14,8 @@
 #include <string>
 
 #include "calculator/transposition.hpp"
-#include "console/field_format.hpp"
-#include "console/number_scan.hpp"
+#include "numbers/field_format.hpp"
+#include "numbers/number_scan.hpp"
 
 namespace {
 
@@ -29,7 +29,7 @@ std::string bits_of(double value) {
 }
 
 std::string field(std::string_view format, double value) {
-    return "[" + console::format_field(format, value).value_or("?") + "]";
+    return "[" + numbers::format_field(format, value).value_or("?") + "]";
 }
 
 void print_case(std::ostream& out, const std::string& entry, double calc_harm) {
@@ -46,8 +46,8 @@ void print_entries(std::ostream& out) {
         std::string text = std::to_string(hundredths / 100) + '.';
         text += static_cast<char>('0' + hundredths / 10 % 10);
         text += static_cast<char>('0' + hundredths % 10);
-        console::pending_float_error faults;
-        const double calc_harm = console::scan_number(text, faults).value.to_double(faults);
+        numbers::pending_float_error faults;
+        const double calc_harm = numbers::scan_number(text, faults).value.to_double(faults);
         print_case(out, text, calc_harm);
     }
 }
