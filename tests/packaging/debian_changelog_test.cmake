@@ -15,6 +15,8 @@ function(run_generator text result_var)
   execute_process(COMMAND ${CMAKE_COMMAND} -DNEWS=${news} -DOUTPUT=${out} -DPACKAGE=pkg
       "-DMAINTAINER=Some One <one@example.org>" -P ${SCRIPT}
     RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
+  # CMake folds a message to its own width: one line again, for the search.
+  string(REGEX REPLACE "[ \n]+" " " errors "${errors}")
   set(${result_var} "${status}" PARENT_SCOPE)
   set(errors "${errors}" PARENT_SCOPE)
 endfunction()
