@@ -45,9 +45,10 @@ constexpr std::string_view help =
     "the number forms and the keys.\n";
 
 constexpr std::string_view version_notice =
-    "Copyright (C) 2026 partialshift maintainers.\n"
-    "All rights reserved: no licence to copy, modify or redistribute it has\n"
-    "been granted yet.\n";
+    "Copyright (C) 2026 the partialshift developers.\n"
+    "License MIT: <https://opensource.org/license/mit>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 std::string quoted(std::string_view word) {
     std::string text;

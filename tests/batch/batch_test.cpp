@@ -118,8 +118,10 @@ const batch_case batch_cases[] = {
     {"format_without_value", {"2.7", "--format"}, "", "", "partialshift: option '--format' needs a value (text, tsv or json)\n", 2},
     {"option_that_takes_no_value", {"--table=yes"}, "", "", "partialshift: option '--table' takes no value\n", 2},
     {"version", {"--version", "--frob"}, "",
-     "partialshift " PARTIALSHIFT_VERSION "\nCopyright (C) 2026 partialshift maintainers.\n"
-     "All rights reserved: no licence to copy, modify or redistribute it has\nbeen granted yet.\n", "", 0},
+     "partialshift " PARTIALSHIFT_VERSION "\nCopyright (C) 2026 the partialshift developers.\n"
+     "License MIT: <https://opensource.org/license/mit>.\n"
+     "This is free software: you are free to change and redistribute it.\n"
+     "There is NO WARRANTY, to the extent permitted by law.\n", "", 0},
 };
 
 // Entries that would act on the terminal: every byte of them that is not a

@@ -2,7 +2,8 @@
 // same screens, keys and numbers as on the terminal, read back from the page.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { colours, launch, pageSession, servingSplitBuild } from './page_session.mjs';
+import { readFile } from 'node:fs/promises';
+import { colours, launch, pageFolder, pageSession, servingSplitBuild } from './page_session.mjs';
 import { workedExamples } from './worked_examples.mjs';
 import { redCells, startScreenDifferences, workedExampleDifferences } from './screen_check.mjs';
 
@@ -169,6 +170,21 @@ describe('a window too small for legible cells', () => {
       assert.equal(s.shown.text(3, 31, 42), ' Calculate: ');
     }));
   }
+});
+
+// Whoever is handed the page, in either build, is handed its licence with it.
+test('both builds carry the licence in full in their source and name it on the bar', async () => {
+  const licence = await readFile(new URL('../../LICENSE', import.meta.url), 'utf8');
+  for (const page of ['partialshift.html', 'serve/partialshift.html']) {
+    const source = await readFile(`${pageFolder}/${page}`, 'utf8');
+    assert.ok(source.includes(`<!--\npartialshift 0.3.0\n\n${licence}-->`), page);
+  }
+  // On the bar, in a window wide enough for it, which it does not make taller.
+  await withPage(async (s) => {
+    assert.ok(await s.page.isVisible('#licence'));
+    assert.match(await s.page.textContent('#licence'), /^partialshift 0\.3\.0, © 2026 the partialshift developers,\s+MIT License$/);
+    assert.equal(await s.page.evaluate(() => document.getElementById('status-line').scrollHeight), 24);
+  });
 });
 
 // The split build, as a server hands it out.
