@@ -8,21 +8,29 @@ if(PARTIALSHIFT_STATIC)
   target_link_options(partialshift PRIVATE -static)
 endif()
 
-install(FILES doc/copyright doc/changelog DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# Each Debian package carries the copyright and the changelog in a folder of
-# its own name.
+set(CPACK_PACKAGE_NAME partialshift)
+set(CPACK_PACKAGE_VENDOR "the partialshift developers")
+set(CPACK_PACKAGE_CONTACT "the partialshift developers <maintainers@users.noreply.c-seed-b20f2f28.example>")
+set(partialshift_summary "harmonic shift calculator for the ORVEX Q7200 synthesizer")
+
+# Debian's changelog from NEWS.md; the copyright file holds the licence. Each
+# Debian package carries both in a folder of its own name.
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/doc/changelog
+  COMMAND ${CMAKE_COMMAND} -DNEWS=${PROJECT_SOURCE_DIR}/NEWS.md -DOUTPUT=${PROJECT_BINARY_DIR}/doc/changelog
+    -DPACKAGE=${CPACK_PACKAGE_NAME} -DMAINTAINER=${CPACK_PACKAGE_CONTACT}
+    -P ${CMAKE_CURRENT_LIST_DIR}/debian_changelog.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/NEWS.md ${CMAKE_CURRENT_LIST_DIR}/debian_changelog.cmake
+  VERBATIM)
+add_custom_target(debian_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/doc/changelog)
+set(package_documents doc/copyright ${PROJECT_BINARY_DIR}/doc/changelog)
+install(FILES ${package_documents} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 foreach(component IN ITEMS library development)
   set(name libpartialshift0)
   if(component STREQUAL development)
     set(name libpartialshift-dev)
   endif()
-  install(FILES doc/copyright doc/changelog DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${name} COMPONENT ${component})
+  install(FILES ${package_documents} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${name} COMPONENT ${component})
 endforeach()
-
-set(CPACK_PACKAGE_NAME partialshift)
-set(CPACK_PACKAGE_VENDOR "partialshift maintainers")
-set(CPACK_PACKAGE_CONTACT "partialshift maintainers <maintainers@users.noreply.c-seed-b20f2f28.example>")
-set(partialshift_summary "harmonic shift calculator for the ORVEX Q7200 synthesizer")
 set(CPACK_PACKAGE_DESCRIPTION [=[
 A player types a frequency ratio between 0.25 and 31.99, such as 2.7; the
 program refers it to a power-of-two harmonic and shows the transposition in
@@ -36,7 +44,9 @@ set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-${CMAKE_SY
 if(PARTIALSHIFT_STATIC)
   string(APPEND CPACK_PACKAGE_FILE_NAME "-static")
 endif()
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/compress_documents.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/compress_documents.cmake ${CMAKE_CURRENT_LIST_DIR}/strip_notes.cmake)
+set(CPACK_PARTIALSHIFT_OBJCOPY ${CMAKE_OBJCOPY})
+include(${CMAKE_CURRENT_LIST_DIR}/package_date.cmake)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)

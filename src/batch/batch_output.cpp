@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "batch/fraction_entry.hpp"
+#include "batch/visible_text.hpp"
 #include "calculator/pitch_error.hpp"
 #include "calculator/screen_texts.hpp"
 #include "numbers/fast_field.hpp"
@@ -91,9 +92,9 @@ void append_table(std::string& out, const worked_entry& entry) {
     out += '\n';
 }
 
-// TSV has no quoting: a Tab, a line end or a backslash in the entry is written
-// as \t, \n, \r or \\.
-bool escaped_in_tsv(char c) { return c == '\t' || c == '\n' || c == '\r' || c == '\\'; }
+// TSV has no quoting: a Tab, a line end, a NUL or a backslash in the entry is
+// written as \t, \n, \r, \0 or \\.
+bool escaped_in_tsv(char c) { return c == '\t' || c == '\n' || c == '\r' || c == '\0' || c == '\\'; }
 
 void append_tsv_text(std::string& out, std::string_view text) {
     // The common case in one piece (find_first_of would look each character
@@ -107,6 +108,7 @@ void append_tsv_text(std::string& out, std::string_view text) {
             case '\t': out += "\\t"; break;
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;
+            case '\0': out += "\\0"; break;
             case '\\': out += "\\\\"; break;
             default: out += c;
         }
@@ -184,8 +186,14 @@ void append_pitch(std::string& out, const worked_entry& entry, const std::array<
     out += numbers::fixed_decimals(calculator::error_cents(entry.calc_harm, settings), cents_decimals);
 }
 
+// The start of an entry longer than the plain-text mode keeps ends in "...".
+constexpr std::string_view cut_mark = "...";
+
+// Enough of an entry to know it by in a message, so that it stays one line.
+constexpr std::size_t shown_entry_characters = 80;
+
 void append_text_line(std::string& out, const worked_entry& entry, bool detail) {
-    out += entry.text;
+    append_visible(out, entry.text, std::string_view::npos, entry.text_cut);
     append_panel(out, entry, {": Calc. Harm. ", ", Based on Harm. ", ", Transpose ", " semitones, Detune "});
     out += " steps";
     if (detail) {
@@ -197,6 +205,7 @@ void append_text_line(std::string& out, const worked_entry& entry, bool detail) 
 
 void append_tsv_row(std::string& out, const worked_entry& entry, bool table, bool detail) {
     append_tsv_text(out, entry.text);
+    if (entry.text_cut) out += cut_mark;
     append_panel(out, entry, {"\t", "\t", "\t", "\t"});
     if (detail) append_pitch(out, entry, {"\t", "\t"});
     if (table) {
@@ -212,6 +221,7 @@ void append_json_object(std::string& out, const worked_entry& entry, bool table)
     constexpr plus_sign json = plus_sign::dropped;  // JSON has no plus sign in front of a number
     out += "{\"entry\":";
     append_json_string(out, entry.text);
+    if (entry.text_cut) out.insert(out.size() - 1, cut_mark);
     append_panel(out, entry, {",\"calc_harm\":", ",\"base_harm\":", ",\"transpose\":", ",\"detune\":"}, json);
     append_pitch(out, entry, {",\"sounds_at\":", ",\"error_cents\":"});
     if (table) {
@@ -258,13 +268,6 @@ void append_settings_table(std::string& out, const settings_entry& entry) {
     out += '\n';
 }
 
-// The character at which reading stopped, as a reader can tell it.
-std::string character_name(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u < 0x7F) return std::string{'\'', c, '\''};
-    return "character " + std::to_string(u);
-}
-
 }  // namespace
 
 void append_header(std::string& out, const output_options& options) {
@@ -290,7 +293,7 @@ void append_result(std::string& out, const output_options& options, const worked
 void append_settings_result(std::string& out, const output_options& options, const settings_entry& entry) {
     switch (options.format) {
         case output_format::text:
-            out += entry.text;
+            append_visible(out, entry.text, std::string_view::npos, entry.text_cut);
             append_settings(out, entry.settings, {": Based on Harm. ", ", Transpose ", " semitones, Detune "},
                             plus_sign::kept);
             out += " steps, sounds at ";
@@ -300,6 +303,7 @@ void append_settings_result(std::string& out, const output_options& options, con
             break;
         case output_format::tsv:
             append_tsv_text(out, entry.text);
+            if (entry.text_cut) out += cut_mark;
             append_settings(out, entry.settings, {"\t", "\t", "\t"}, plus_sign::kept);
             out += '\t';
             out += numbers::fixed_decimals(entry.sounds_at, ratio_decimals);
@@ -310,6 +314,7 @@ void append_settings_result(std::string& out, const output_options& options, con
         case output_format::json:
             out += "{\"entry\":";
             append_json_string(out, entry.text);
+            if (entry.text_cut) out.insert(out.size() - 1, cut_mark);
             append_settings(out, entry.settings, {",\"base_harm\":", ",\"transpose\":", ",\"detune\":"},
                             plus_sign::dropped);
             out += ",\"sounds_at\":";
@@ -325,20 +330,23 @@ void append_settings_result(std::string& out, const output_options& options, con
 }
 
 std::string diagnostic(const settings_entry& entry) {
-    std::string said;
-    const std::string word(entry.word_text);
+    std::string word;
+    append_visible(word, entry.word_text, shown_entry_characters, false);
     const std::string name(setting_name(entry.word));
+    std::string why;
     switch (entry.problem) {
-        case settings_problem::none: return said;
+        case settings_problem::none: return why;
         case settings_problem::too_few:
-        case settings_problem::too_many: said = "three whole numbers wanted: BASE TRANSPOSE DETUNE"; break;
-        case settings_problem::not_whole: said = name + " '" + word + "' is not a whole number"; break;
-        case settings_problem::base_harm: said = name + " " + word + " is not 1, 2, 4, 8 or 16"; break;
-        case settings_problem::transpose: said = name + " " + word + " is outside -24 to +12"; break;
-        case settings_problem::detune: said = name + " " + word + " is outside -63 to +62"; break;
+        case settings_problem::too_many: why = "three whole numbers wanted: BASE TRANSPOSE DETUNE"; break;
+        case settings_problem::not_whole: why = name + " '" + word + "' is not a whole number"; break;
+        case settings_problem::base_harm: why = name + " " + word + " is not 1, 2, 4, 8 or 16"; break;
+        case settings_problem::transpose: why = name + " " + word + " is outside -24 to +12"; break;
+        case settings_problem::detune: why = name + " " + word + " is outside -63 to +62"; break;
     }
-    if (entry.text.find_first_not_of(" \t") == std::string_view::npos) return "empty entry: " + said;
-    return std::string(entry.text) + ": " + said;
+    if (entry.text.find_first_not_of(" \t") == std::string_view::npos) return "empty entry: " + why;
+    std::string said;
+    append_visible(said, entry.text, shown_entry_characters, entry.text_cut);
+    return said + ": " + why;
 }
 
 std::string diagnostic(const worked_entry& entry) {
@@ -352,28 +360,33 @@ std::string diagnostic(const worked_entry& entry) {
     };
     // A fraction that gives no number says only why: where reading stopped
     // does not matter then.
-    const bool bad_fraction = entry.rejected == rejection::zero_divisor ||
-                              entry.rejected == rejection::too_many_digits ||
-                              entry.rejected == rejection::not_whole_fraction;
+    const bool bad_fraction = entry.fraction_problem != fraction_fault::none;
     if (entry.stopped_early && !bad_fraction) {
         const std::string_view read = entry.number_text();
-        add(read.empty() ? std::string("no number") : "read as " + std::string(read));
+        std::string read_as = "read as ";
+        append_visible(read_as, read);
+        add(read.empty() ? std::string("no number") : read_as);
         add(entry.cut_at_line_end ? std::string("reading stops after 255 characters, the most an entry holds")
-                                  : "reading stops at " + character_name(entry.text[entry.number_end]));
+                                  : "reading stops at " + character_name(entry.text.substr(entry.number_end)));
     }
     switch (entry.rejected) {
         case rejection::none: break;
         case rejection::no_value: add("reads as zero, no value"); break;
         case rejection::out_of_range: add("outside the range 0.25 to 31.99"); break;
         case rejection::too_large: add("too large for a number (error " + std::to_string(entry.error_number) + ")"); break;
-        case rejection::zero_divisor: add("a fraction whose divisor is zero"); break;
-        case rejection::too_many_digits:
+    }
+    switch (entry.fraction_problem) {
+        case fraction_fault::none: break;
+        case fraction_fault::zero_divisor: add("a fraction whose divisor is zero"); break;
+        case fraction_fault::too_many_digits:
             add("more digits than a fraction holds (" + std::to_string(fraction_digits) + " each for P and Q)");
             break;
-        case rejection::not_whole_fraction: add("a fraction takes whole numbers: P/Q or P:Q"); break;
+        case fraction_fault::not_whole: add("a fraction takes whole numbers: P/Q or P:Q"); break;
     }
     if (parts.empty()) return parts;
-    return std::string(entry.text) + ": " + parts;
+    std::string said;
+    append_visible(said, entry.text, shown_entry_characters, entry.text_cut);
+    return said + ": " + parts;
 }
 
 }  // namespace batch

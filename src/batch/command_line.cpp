@@ -22,9 +22,11 @@ constexpr std::string_view help =
     "runs full screen: type a ratio and press Enter. Backspace or Left erases a\n"
     "character, Esc the whole entry; an empty entry quits.\n"
     "\n"
-    "With RATIOs, or with standard input not a terminal (one ratio a line), each\n"
-    "ratio is worked and written as plain text on standard output; standard error\n"
-    "says why an entry was not worked, and where reading stopped early.\n"
+    "With RATIOs, or with standard input not a terminal (one ratio a line, blank\n"
+    "lines skipped, each answered as it arrives), each ratio is worked and written\n"
+    "as plain text on standard output; standard error says why an entry was not\n"
+    "worked, and where reading stopped early. Control characters and bytes that\n"
+    "are not UTF-8 are shown as \\xHH, a backslash as \\\\.\n"
     "\n"
     "      --table          add the new positions of harmonics 1 to 63\n"
     "      --detail         add the ratio the settings sound at (6 decimals) and\n"
@@ -54,13 +56,16 @@ constexpr std::string_view help =
     "                          2 +5 +24: Based on Harm. 2, Transpose +5 semitones,\n"
     "                          Detune +24 steps, sounds at 2.699215\n"
     "\n"
-    "Exit status: 0 if every entry was worked, 1 if any was not, 2 for a usage\n"
-    "error. See partialshift(1) for the number forms and the keys.\n";
+    "Exit status: 0 if every entry was worked as typed, 1 if any was not or was\n"
+    "read only in part (2,7 is worked as 2), or memory ran out, 2 for a usage\n"
+    "error or a terminal the full screen cannot run on. See partialshift(1) for\n"
+    "the number forms and the keys.\n";
 
 constexpr std::string_view version_notice =
-    "Copyright (C) 2026 partialshift maintainers.\n"
-    "All rights reserved: no licence to copy, modify or redistribute it has\n"
-    "been granted yet.\n";
+    "Copyright (C) 2026 the partialshift developers.\n"
+    "License MIT: <https://opensource.org/license/mit>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 std::string quoted(std::string_view word) {
     std::string text;

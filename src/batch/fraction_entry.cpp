@@ -65,7 +65,7 @@ worked_entry work_fraction_entry(std::string_view text) {
         while (after < line.size() && is_blank(line[after])) ++after;
         if (w.rejected != rejection::too_large && w.number_end > w.number_start && after < line.size() &&
             is_fraction_bar(line[after]))
-            w.rejected = rejection::not_whole_fraction;
+            w.fraction_problem = fraction_fault::not_whole;
         return w;
     }
     std::size_t divisor_at = bar + 1;
@@ -73,14 +73,13 @@ worked_entry work_fraction_entry(std::string_view text) {
     const std::optional<whole_number> q = read_digits(line, divisor_at);
 
     worked_entry w;
-    w.fraction = true;
     w.text = text;
     w.number_start = at;
     w.number_end = q ? q->end : bar + 1;
-    if (!q) w.rejected = rejection::not_whole_fraction;
-    else if (p->too_long || q->too_long) w.rejected = rejection::too_many_digits;
-    else if (q->value == 0) w.rejected = rejection::zero_divisor;
-    if (w.rejected == rejection::none) {
+    if (!q) w.fraction_problem = fraction_fault::not_whole;
+    else if (p->too_long || q->too_long) w.fraction_problem = fraction_fault::too_many_digits;
+    else if (q->value == 0) w.fraction_problem = fraction_fault::zero_divisor;
+    if (w.fraction_problem == fraction_fault::none) {
         const double magnitude = numbers::nearest_quotient(p->value, q->value);
         // The entry rules of any other entry on the quotient.
         worked_entry judged = work_value(minus ? -magnitude : magnitude);

@@ -25,6 +25,7 @@ enum class settings_problem : std::uint8_t {
 
 struct settings_entry {
     std::string_view text;  // the entry as given
+    bool text_cut = false;  // the entry went on beyond `text`, which holds its start
     settings_problem problem = settings_problem::none;
     std::size_t word = 0;          // which of the three has the problem (0, 1, 2)
     std::string_view word_text;    // and as it was written

@@ -6,21 +6,20 @@
 #include <cstdint>
 #include <string_view>
 
+#include "calculator/entry_rules.hpp"
 #include "calculator/transposition.hpp"
 
 namespace batch {
 
-// Why an entry gives no result. The screen quits on the first two, prompts
-// again on the third and stops with its error report on the fourth.
-enum class rejection : std::uint8_t {
+// Why an entry gives no result, by the calculator's own rules.
+using calculator::rejection;
+
+// Why a fraction gives no number (fractions are read only when asked for).
+enum class fraction_fault : std::uint8_t {
     none,
-    no_value,      // empty, blank, or reads as zero
-    out_of_range,  // below 0.25, or 32 and above
-    too_large,     // too large for a double: the screen's error 6
-    // Only when fractions are asked for:
-    zero_divisor,        // P/0
-    too_many_digits,     // P or Q beyond what a fraction holds
-    not_whole_fraction,  // a "/" or ":" after a number that is not whole, or no Q
+    zero_divisor,     // P/0
+    too_many_digits,  // P or Q beyond what a fraction holds
+    not_whole,        // a "/" or ":" after a number that is not whole, or no Q
 };
 
 struct worked_entry {
@@ -29,11 +28,18 @@ struct worked_entry {
     std::size_t number_end = 0;      // just after the last character read as the number
     bool stopped_early = false;      // something other than blanks follows the number
     bool cut_at_line_end = false;    // reading reached the 255 characters an entry holds
-    bool fraction = false;           // read as P/Q or P:Q
+    bool text_cut = false;           // the entry went on beyond `text`, which holds its start
+    fraction_fault fraction_problem = fraction_fault::none;
     rejection rejected = rejection::none;
     std::uint8_t error_number = 0;   // the screen's error for too_large
     double calc_harm = 0;
     calculator::transposition_result shift;
+
+    // A result to show: the calculator's rules accept it, and it is no
+    // fraction that gives no number.
+    [[nodiscard]] bool worked() const {
+        return rejected == rejection::none && fraction_problem == fraction_fault::none;
+    }
 
     [[nodiscard]] std::string_view number_text() const {
         return text.substr(number_start, number_end - number_start);

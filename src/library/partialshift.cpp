@@ -21,9 +21,6 @@ int status_of(batch::rejection r) {
         case batch::rejection::no_value: return PARTIALSHIFT_NO_VALUE;
         case batch::rejection::out_of_range: return PARTIALSHIFT_OUT_OF_RANGE;
         case batch::rejection::too_large: return PARTIALSHIFT_TOO_LARGE;
-        case batch::rejection::zero_divisor:  // fractions: not read through this interface
-        case batch::rejection::too_many_digits:
-        case batch::rejection::not_whole_fraction: break;
     }
     return PARTIALSHIFT_BAD_ARGUMENT;
 }

@@ -49,8 +49,8 @@ console::key web_platform::read_key() {
 }
 
 void web_platform::show(const console::grid& cells, console::cursor_view cursor) {
-    page::show_cells(changed_cells(shown_, cells), cursor);
-    shown_ = cells;
+    page::show_cells(page_cells(cells, shown_.changes(cells, console::screen_rows)), cursor);
+    shown_.show(cells);
     cursor_ = cursor;
 }
 
@@ -61,8 +61,8 @@ void web_platform::end(int status) {
 void web_platform::end_after_report(int status) {
     // The report is the row the cursor stands on, as the console left it.
     std::string report;
-    if (shown_) {
-        const auto& row = (*shown_)[static_cast<std::size_t>(cursor_.position.row - 1)];
+    if (shown_.has_grid()) {
+        const auto& row = shown_.grid()[static_cast<std::size_t>(cursor_.position.row - 1)];
         std::string codes;
         for (const console::cell c : row) codes += static_cast<char>(c.code);
         report = screen_text(codes.substr(0, codes.find_last_not_of(' ') + 1));

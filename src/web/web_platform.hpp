@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "console/platform.hpp"
-#include "display/size_notice.hpp"
-#include "terminal/key_decoder.hpp"
+#include "display/key_decoder.hpp"
+#include "display/shown_grid.hpp"
 #include "web/entry_watch.hpp"
 
 namespace web {
@@ -27,9 +27,9 @@ private:
     // Takes what the page holds: keys into the decoder, a new size for the notice.
     void take_input();
 
-    terminal::key_decoder decoder_{terminal::input_encoding::utf8};
+    display::key_decoder decoder_{display::input_encoding::utf8};
     std::optional<console::key> ahead_;
-    std::optional<console::grid> shown_;
+    display::shown_grid shown_;
     console::cursor_view cursor_;
     entry_watch entry_;
     bool notice_ = false;

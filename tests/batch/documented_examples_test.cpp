@@ -1,7 +1,8 @@
-// The plain-text examples in the manual page's EXAMPLES and in README's
-// plain-text section, each run through a shell as a reader would type it and
-// compared with what the page shows, to the character: standard output and
-// standard error together, in the order the program writes them.
+// The plain-text examples in README's plain-text section and in --help, each
+// run through a shell as a reader would type it and compared with what the
+// text shows: README's to the character, standard output and standard error
+// together in the order the program writes them; the help's word for word,
+// as it wraps its lines. (The docs lane runs the manual page's.)
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -32,26 +33,6 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
-// The manual page's escapes in its examples, as the page shows them.
-std::string unescaped(const std::string& line) {
-    static const std::pair<const char*, const char*> escapes[] = {
-        {"\\-", "-"}, {"\\(aq", "'"}, {"\\(dq", "\""}, {"\\e", "\\"}};
-    std::string out;
-    for (std::size_t i = 0; i < line.size();) {
-        bool replaced = false;
-        for (const auto& [from, to] : escapes) {
-            if (line.compare(i, std::string_view(from).size(), from) == 0) {
-                out += to;
-                i += std::string_view(from).size();
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced) out += line[i++];
-    }
-    return out;
-}
-
 // Commands ("$ ...") and what follows them up to the next command or the
 // block's end; `in_block` tells a block's line and gives it without its
 // indentation.
@@ -73,19 +54,6 @@ std::vector<example> examples_in(const std::vector<std::string>& lines, Block in
         }
     }
     return found;
-}
-
-std::vector<example> manual_examples() {
-    bool in_section = false;
-    bool in_example = false;
-    return examples_in(lines_of(contents(PARTIALSHIFT_MANUAL)), [&](const std::string& raw, std::string& line) {
-        if (raw.rfind(".SH", 0) == 0) in_section = raw == ".SH EXAMPLES";
-        if (raw == ".EX") in_example = true;
-        if (raw == ".EE") in_example = false;
-        if (!in_section || !in_example || raw == ".EX") return false;
-        line = unescaped(raw);
-        return true;
-    });
 }
 
 std::vector<example> readme_examples() {
@@ -149,10 +117,6 @@ TEST(documented_examples, of_the_help_reproduce_word_for_word) {
             EXPECT_EQ(words_of(r.out), words_of(e.shown)) << e.command;
         }
     }
-}
-
-TEST(documented_examples, of_the_manual_page_reproduce_exactly) {
-    expect_each_reproduces(manual_examples(), PARTIALSHIFT_MANUAL);
 }
 
 TEST(documented_examples, of_the_readme_plain_text_section_reproduce_exactly) {

@@ -2,13 +2,12 @@
 // same screens, keys and numbers as on the terminal, read back from the page.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { colours, launch, pageSession, servingSplitBuild } from './page_session.mjs';
+import { readFile } from 'node:fs/promises';
+import { colours, launch, pageFolder, pageSession, servingSplitBuild } from './page_session.mjs';
 import { workedExamples } from './worked_examples.mjs';
+import { redCells, startScreenDifferences, workedExampleDifferences } from './screen_check.mjs';
 
 const screenshot = new URL('../../doc/web-2.7.png', import.meta.url).pathname;
-
-function valueRow(h) { return 8 + (h - 1) % 16; }
-function valueColumn(h) { return 12 + 18 * Math.floor((h - 1) / 16); }
 
 // Every cell in the range has this background and light grey text.
 function assertBackground(screen, row, first, last, background) {
@@ -16,15 +15,6 @@ function assertBackground(screen, row, first, last, background) {
     assert.deepEqual({ color: cell.color, background: cell.background },
                      { color: colours.lightGrey, background }, `row ${row}, columns ${first}..${last}`);
   }
-}
-
-function redCells(screen) {
-  const reds = [];
-  for (let h = 1; h <= 63; ++h) {
-    const [cell] = screen.cells(valueRow(h), valueColumn(h), valueColumn(h));
-    if (cell.background === colours.red) reds.push(h);
-  }
-  return reds;
 }
 
 let browser;
@@ -43,36 +33,14 @@ async function withPage(work, url) {
 }
 
 test('the start screen shows the title, hints and prompt, with the cursor after the prompt', () => withPage(async (s) => {
-  assert.equal(s.shown.text(1, 21, 57), ' ORVEX Q7200 Partialverschiebung 0.3 ');
-  assertBackground(s.shown, 1, 21, 57, colours.blue);
-  assertBackground(s.shown, 1, 1, 20, colours.black);
-  assert.equal(s.shown.text(3, 31, 42), ' Calculate: ');
-  assert.equal(s.shown.text(3, 57, 77), '(Range: 0.25 - 31.99)');
-  assert.equal(s.shown.text(4, 57, 72), '(No Value: Quit)');
-  assertBackground(s.shown, 3, 1, 80, colours.black);
-  assert.deepEqual(s.shown.cursor, { row: 3, column: 43 });
-  for (let row = 5; row <= 25; ++row) assert.equal(s.shown.rowText(row), '', `row ${row}`);
+  assert.deepEqual(startScreenDifferences(s.shown), []);
 }));
 
 describe('worked examples', () => {
   for (const e of workedExamples) {
     test(`${e.entry} shows its panel, the table and one red cell`, () => withPage(async (s) => {
       await s.enter(e.entry);
-      assert.equal(s.shown.text(5, 2, 21), ` Calc. Harm.:${e.calcHarm} `);
-      assertBackground(s.shown, 5, 2, 21, colours.red);
-      assert.equal(s.shown.text(5, 23, 42), ` Based on Harm.: ${e.baseHarm} `);
-      assert.equal(s.shown.text(5, 44, 59), ` Transpose: ${e.transpose} `);
-      assert.equal(s.shown.text(5, 61, 73), ` Detune: ${e.detune} `);
-      assertBackground(s.shown, 5, 23, 42, colours.blue);
-      assertBackground(s.shown, 5, 44, 59, colours.blue);
-      assertBackground(s.shown, 5, 61, 73, colours.blue);
-      assertBackground(s.shown, 5, 43, 43, colours.black);
-      assert.equal(s.shown.rowText(7), '      Harm.  New        Harm.  New        Harm.  New        Harm.  New');
-      assert.deepEqual(redCells(s.shown), [e.highlighted]);
-      const h = e.highlighted;
-      assert.equal(s.shown.text(valueRow(h), valueColumn(h), valueColumn(h) + 5), e.calcHarm);
-      assert.deepEqual(s.shown.cursor, { row: 3, column: 43 });
-      assert.equal(s.shown.text(3, 43, 56), ' '.repeat(14));
+      assert.deepEqual(workedExampleDifferences(s.shown, e), []);
     }));
   }
 });
@@ -170,7 +138,7 @@ test('a number too large ends with the error report, which stays on the page', (
   await s.enter('1E400');
   assert.equal(await s.status(), 0);
   const report = s.shown.rowText(5);
-  assert.match(report, /^Error 6 at pgm-ctr: [1-9][0-9]*$/);
+  assert.match(report, /^Error 6 at pgm-ctr: 90$/);
   assert.equal(s.shown.text(3, 31, 47), ' Calculate: 1E400');
   assertBackground(s.shown, 5, 1, report.length, colours.black);
 }));
@@ -202,6 +170,21 @@ describe('a window too small for legible cells', () => {
       assert.equal(s.shown.text(3, 31, 42), ' Calculate: ');
     }));
   }
+});
+
+// Whoever is handed the page, in either build, is handed its licence with it.
+test('both builds carry the licence in full in their source and name it on the bar', async () => {
+  const licence = await readFile(new URL('../../LICENSE', import.meta.url), 'utf8');
+  for (const page of ['partialshift.html', 'serve/partialshift.html']) {
+    const source = await readFile(`${pageFolder}/${page}`, 'utf8');
+    assert.ok(source.includes(`<!--\npartialshift 0.3.0\n\n${licence}-->`), page);
+  }
+  // On the bar, in a window wide enough for it, which it does not make taller.
+  await withPage(async (s) => {
+    assert.ok(await s.page.isVisible('#licence'));
+    assert.match(await s.page.textContent('#licence'), /^partialshift 0\.3\.0, © 2026 the partialshift developers,\s+MIT License$/);
+    assert.equal(await s.page.evaluate(() => document.getElementById('status-line').scrollHeight), 24);
+  });
 });
 
 // The split build, as a server hands it out.
