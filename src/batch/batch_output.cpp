@@ -272,7 +272,8 @@ void append_settings_table(std::string& out, const settings_entry& entry) {
 
 void append_header(std::string& out, const output_options& options) {
     if (options.format != output_format::tsv) return;
-    out += options.settings ? "entry\tbase_harm\ttranspose\tdetune\tsounds_at" : "entry\tcalc_harm\tbase_harm\ttranspose\tdetune";
+    out += options.settings ? "entry\tbase_harm\ttranspose\tdetune\tsounds_at"
+                            : "entry\tcalc_harm\tbase_harm\ttranspose\tdetune";
     if (options.detail && !options.settings) out += "\tsounds_at\terror_cents";
     if (options.table)
         for (int h = 1; h <= harmonic_count; ++h) out += "\tnew_" + std::to_string(h);

@@ -132,9 +132,9 @@ const batch_case batch_cases[] = {
     {"detail_in_tsv", {"--format=tsv", "--detail", "31.99", "0.26"}, "",
      "entry\tcalc_harm\tbase_harm\ttranspose\tdetune\tsounds_at\terror_cents\n"
      "31.99\t31.99\t16\t+12\t-1\t31.985334\t-0.253\n0.26\t0.26\t1\t-23\t-41\t0.259934\t-0.440\n", "", 0},
-    {"detail_from_standard_input_with_a_rejected_entry", {"--detail"}, "40\n1.5\n", 
+    {"detail_from_standard_input_with_a_rejected_entry", {"--detail"}, "40\n1.5\n",
      "1.5: Calc. Harm. 1.50, Based on Harm. 1, Transpose +7 semitones, Detune +2 steps, sounds at 1.499681, error -0.368 cents\n",
-     "partialshift: 40: outside the range 0.25 to 31.99\n", 1},
+     "partialshift: line 1: 40: outside the range 0.25 to 31.99\n", 1},
     {"detail_that_takes_no_value", {"--detail=yes", "2.7"}, "", "", "partialshift: option '--detail' takes no value\n", 2},
     // The way back: settings in, the ratio they sound at out.
     {"settings_in_text", {"--settings", "2", "+5", "+24"}, "",
@@ -151,22 +151,22 @@ const batch_case batch_cases[] = {
      "partialshift: 4 0: three whole numbers wanted: BASE TRANSPOSE DETUNE\n", 1},
     {"settings_argument_without_a_number", {"--settings", " "}, "", "",
      "partialshift: empty entry: three whole numbers wanted: BASE TRANSPOSE DETUNE\n", 1},
+    // A blank line is skipped, a tab in the text shown as \\x09.
     {"settings_lines_with_every_fault", {"--settings"},
      "2 +5 +24\n3 0 0\n2 13 0\n2 -25 0\n2 0 63\n2 0 -64\n2.0 0 0\n2 x 0\n4 + 0\n2 5\n2 5 24 1\n2 99999999999 0\n\n\t8 -3 -7\r\n",
      "2 +5 +24: Based on Harm. 2, Transpose +5 semitones, Detune +24 steps, sounds at 2.699215\n"
-     "\t8 -3 -7: Based on Harm. 8, Transpose -3 semitones, Detune -7 steps, sounds at 6.705618\n",
-     "partialshift: 3 0 0: BASE 3 is not 1, 2, 4, 8 or 16\n"
-     "partialshift: 2 13 0: TRANSPOSE 13 is outside -24 to +12\n"
-     "partialshift: 2 -25 0: TRANSPOSE -25 is outside -24 to +12\n"
-     "partialshift: 2 0 63: DETUNE 63 is outside -63 to +62\n"
-     "partialshift: 2 0 -64: DETUNE -64 is outside -63 to +62\n"
-     "partialshift: 2.0 0 0: BASE '2.0' is not a whole number\n"
-     "partialshift: 2 x 0: TRANSPOSE 'x' is not a whole number\n"
-     "partialshift: 4 + 0: TRANSPOSE '+' is not a whole number\n"
-     "partialshift: 2 5: three whole numbers wanted: BASE TRANSPOSE DETUNE\n"
-     "partialshift: 2 5 24 1: three whole numbers wanted: BASE TRANSPOSE DETUNE\n"
-     "partialshift: 2 99999999999 0: TRANSPOSE 99999999999 is outside -24 to +12\n"
-     "partialshift: empty entry: three whole numbers wanted: BASE TRANSPOSE DETUNE\n", 1},
+     "\\x098 -3 -7: Based on Harm. 8, Transpose -3 semitones, Detune -7 steps, sounds at 6.705618\n",
+     "partialshift: line 2: 3 0 0: BASE 3 is not 1, 2, 4, 8 or 16\n"
+     "partialshift: line 3: 2 13 0: TRANSPOSE 13 is outside -24 to +12\n"
+     "partialshift: line 4: 2 -25 0: TRANSPOSE -25 is outside -24 to +12\n"
+     "partialshift: line 5: 2 0 63: DETUNE 63 is outside -63 to +62\n"
+     "partialshift: line 6: 2 0 -64: DETUNE -64 is outside -63 to +62\n"
+     "partialshift: line 7: 2.0 0 0: BASE '2.0' is not a whole number\n"
+     "partialshift: line 8: 2 x 0: TRANSPOSE 'x' is not a whole number\n"
+     "partialshift: line 9: 4 + 0: TRANSPOSE '+' is not a whole number\n"
+     "partialshift: line 10: 2 5: three whole numbers wanted: BASE TRANSPOSE DETUNE\n"
+     "partialshift: line 11: 2 5 24 1: three whole numbers wanted: BASE TRANSPOSE DETUNE\n"
+     "partialshift: line 12: 2 99999999999 0: TRANSPOSE 99999999999 is outside -24 to +12\n", 1},
     {"settings_lines_in_json", {"--settings", "--format=json"}, "16 0 -1\n1 0 0\n",
      "{\"entry\":\"16 0 -1\",\"base_harm\":16,\"transpose\":0,\"detune\":-1,\"sounds_at\":15.992667}\n"
      "{\"entry\":\"1 0 0\",\"base_harm\":1,\"transpose\":0,\"detune\":0,\"sounds_at\":1.000000}\n", "", 0},
@@ -181,20 +181,20 @@ const batch_case batch_cases[] = {
      "2.7\t2.70\t2\t+5\t+24\n0000000000000000000000003/2\t1.50\t1\t+7\t+2\n", "", 0},
     {"fraction_read_in_part", {"--fractions", "3/2x"}, "",
      "3/2x: Calc. Harm. 1.50, Based on Harm. 1, Transpose +7 semitones, Detune +2 steps\n",
-     "partialshift: 3/2x: read as 3/2; reading stops at 'x'\n", 0},
+     "partialshift: 3/2x: read as 3/2; reading stops at 'x'\n", 1},
     {"fractions_that_give_no_result", {"--fractions"},
      "3/0\n1/5\n64/2\n1.5/2\n&H10:2\n3/\n12345678901234567890/3\n1/12345678901234567890\n0/4\n-3/2\n1/4\n",
      "1/4: Calc. Harm. 0.25, Based on Harm. 1, Transpose -24 semitones, Detune +0 steps\n",
-     "partialshift: 3/0: a fraction whose divisor is zero\n"
-     "partialshift: 1/5: outside the range 0.25 to 31.99\n"
-     "partialshift: 64/2: outside the range 0.25 to 31.99\n"
-     "partialshift: 1.5/2: a fraction takes whole numbers: P/Q or P:Q\n"
-     "partialshift: &H10:2: a fraction takes whole numbers: P/Q or P:Q\n"
-     "partialshift: 3/: a fraction takes whole numbers: P/Q or P:Q\n"
-     "partialshift: 12345678901234567890/3: more digits than a fraction holds (19 each for P and Q)\n"
-     "partialshift: 1/12345678901234567890: more digits than a fraction holds (19 each for P and Q)\n"
-     "partialshift: 0/4: reads as zero, no value\n"
-     "partialshift: -3/2: outside the range 0.25 to 31.99\n", 1},
+     "partialshift: line 1: 3/0: a fraction whose divisor is zero\n"
+     "partialshift: line 2: 1/5: outside the range 0.25 to 31.99\n"
+     "partialshift: line 3: 64/2: outside the range 0.25 to 31.99\n"
+     "partialshift: line 4: 1.5/2: a fraction takes whole numbers: P/Q or P:Q\n"
+     "partialshift: line 5: &H10:2: a fraction takes whole numbers: P/Q or P:Q\n"
+     "partialshift: line 6: 3/: a fraction takes whole numbers: P/Q or P:Q\n"
+     "partialshift: line 7: 12345678901234567890/3: more digits than a fraction holds (19 each for P and Q)\n"
+     "partialshift: line 8: 1/12345678901234567890: more digits than a fraction holds (19 each for P and Q)\n"
+     "partialshift: line 9: 0/4: reads as zero, no value\n"
+     "partialshift: line 10: -3/2: outside the range 0.25 to 31.99\n", 1},
     {"fractions_that_takes_no_value", {"--fractions=yes"}, "", "", "partialshift: option '--fractions' takes no value\n", 2},
     {"version", {"--version", "--frob"}, "",
      "partialshift " PARTIALSHIFT_VERSION "\nCopyright (C) 2026 the partialshift developers.\n"
@@ -257,7 +257,8 @@ const batch_case untrusted_cases[] = {
     {"tsv_escapes_a_line_feed", {"--format=tsv", "2.7\nx"}, "", std::string(tsv_header) + "2.7\\nx\t2.70\t2\t+5\t+24\n",
      "partialshift: 2.7\\x0ax: read as 2.7; reading stops at a line feed\n", 1},
     {"json_escapes_a_nul", {"--format=json"}, std::string("5\0\n", 3),
-     "{\"entry\":\"5\\u0000\",\"calc_harm\":5.00,\"base_harm\":4,\"transpose\":4,\"detune\":-18}\n",
+     "{\"entry\":\"5\\u0000\",\"calc_harm\":5.00,\"base_harm\":4,\"transpose\":4,\"detune\":-18,"
+     "\"sounds_at\":4.998269,\"error_cents\":-0.599}\n",
      "partialshift: line 1: 5\\x00: read as 5; reading stops at a NUL\n", 1},
 };
 
@@ -402,7 +403,9 @@ TEST(batch_as_a_coprocess, answers_each_line_before_the_next_arrives) {
         {{}, {"2.7\n", "5\n"}, {text_2_7, "5" + result_5}, {"", ""}},
         {{"--format=tsv"}, {"2.7\n", "40\n"}, {std::string(tsv_header) + "2.7\t2.70\t2\t+5\t+24\n", ""},
          {"", "partialshift: line 2: 40: outside the range 0.25 to 31.99\n"}},
-        {{"--format=json"}, {"5\r\n"}, {"{\"entry\":\"5\",\"calc_harm\":5.00,\"base_harm\":4,\"transpose\":4,\"detune\":-18}\n"},
+        {{"--format=json"}, {"5\r\n"},
+         {"{\"entry\":\"5\",\"calc_harm\":5.00,\"base_harm\":4,\"transpose\":4,\"detune\":-18,"
+          "\"sounds_at\":4.998269,\"error_cents\":-0.599}\n"},
          {""}},
     };
     for (const exchange& e : exchanges) {

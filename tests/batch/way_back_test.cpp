@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "batch/run_program.hpp"
+#include "support/two_decimal_entries.hpp"
 
 namespace {
 
@@ -44,9 +45,7 @@ long long millionths(const std::string& figure) {
 
 std::string two_decimal_entries() {
     std::string entries;
-    for (int hundredths = 25; hundredths <= 3199; ++hundredths)
-        entries += std::to_string(hundredths / 100) + "." + std::to_string(hundredths / 10 % 10) +
-                   std::to_string(hundredths % 10) + "\n";
+    for (const test_support::two_decimal_entry& e : test_support::two_decimal_entries()) entries += e.text + "\n";
     return entries;
 }
 
@@ -54,7 +53,7 @@ TEST(way_back, the_settings_shown_for_every_two_decimal_entry_sound_at_most_a_st
     const program_run forth = run({"--format=json"}, two_decimal_entries());
     ASSERT_EQ(forth.status, 0) << forth.err;
     const std::vector<std::string> results = lines_of(forth.out);
-    ASSERT_EQ(results.size(), 3199U - 25U + 1U);
+    ASSERT_EQ(results.size(), test_support::two_decimal_entries().size());
 
     std::string settings;
     for (const std::string& r : results)
@@ -139,7 +138,8 @@ TEST(way_back, lays_out_where_the_harmonics_land) {
 // every two-decimal entry as hundredths gives the decimal's figures.
 TEST(way_back, fractions_of_hundredths_give_the_figures_of_their_decimals) {
     std::string fractions;
-    for (int hundredths = 25; hundredths <= 3199; ++hundredths) fractions += std::to_string(hundredths) + "/100\n";
+    for (const test_support::two_decimal_entry& e : test_support::two_decimal_entries())
+        fractions += std::to_string(e.hundredths) + "/100\n";
     const program_run as_fractions = run({"--fractions", "--format=tsv", "--detail", "--table"}, fractions);
     const program_run as_decimals = run({"--format=tsv", "--detail", "--table"}, two_decimal_entries());
     ASSERT_EQ(as_fractions.status, 0) << as_fractions.err;

@@ -15,6 +15,7 @@
 #include "numbers/fixed_decimals.hpp"
 #include "support/mpfr_caches.hpp"
 #include "support/mpfr_number.hpp"
+#include "support/two_decimal_entries.hpp"
 
 namespace calculator {
 namespace {
@@ -67,8 +68,8 @@ voice_settings settings_for(double calc_harm) {
 
 TEST(error_cents_exact, every_two_decimal_entry_to_the_last_decimal_and_within_a_step) {
     mpfr_number error(exact_bits);
-    for (int hundredths = 25; hundredths <= 3199; ++hundredths) {
-        const double entry = hundredths / 100.0;  // as the reader reads it (tested with the reader)
+    for (const test_support::two_decimal_entry& e : test_support::two_decimal_entries()) {
+        const double entry = e.value;  // as the reader reads it (tested with the reader)
         const voice_settings s = settings_for(entry);
         exact_error(error, entry, s);
         ASSERT_EQ(numbers::fixed_decimals(error_cents(entry, s), 3), exact_figure(error, 3)) << entry;
