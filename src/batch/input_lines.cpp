@@ -6,6 +6,8 @@ namespace batch {
 namespace {
 
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+// The first line may carry the mark ahead of its kept bytes.
+constexpr std::size_t first_line_room = kept_line_bytes + byte_order_mark.size();
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -30,13 +32,13 @@ bool input_line::blank() const { return !text_dropped && !holds_text(kept); }
 
 input_line input_lines::numbered(input_line line) {
     line.number = ++lines_;
-    if (line.number == 1 && line.kept.starts_with(byte_order_mark)) line.kept.remove_prefix(byte_order_mark.size());
     if (line.cut) line.kept = without_broken_end(line.kept);
     return line;
 }
 
 input_line input_lines::whole(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (lines_ == 0 && line.starts_with(byte_order_mark)) line.remove_prefix(byte_order_mark.size());
     input_line l;
     l.kept = line.substr(0, kept_line_bytes);
     if (line.size() > kept_line_bytes) {
@@ -48,7 +50,8 @@ input_line input_lines::whole(std::string_view line) {
 
 void input_lines::hold(std::string_view piece) {
     holding_ = true;
-    const std::size_t room = kept_line_bytes - std::min(held_.size(), kept_line_bytes);
+    const std::size_t limit = lines_ == 0 ? first_line_room : kept_line_bytes;
+    const std::size_t room = limit - std::min(held_.size(), limit);
     held_ += piece.substr(0, room);
     if (piece.size() <= room) return;
     piece.remove_prefix(room);
@@ -66,6 +69,15 @@ input_line input_lines::finish_held() {
     std::string_view kept = held_;
     // The last byte kept is the line end's return when nothing came after it.
     if (!dropped_ && !pending_return_ && !kept.empty() && kept.back() == '\r') kept.remove_suffix(1);
+    // The first line was given room for the mark: without it, or beyond the
+    // bytes kept after it, what is left over is dropped as the rest would be.
+    if (lines_ == 0 && kept.starts_with(byte_order_mark)) kept.remove_prefix(byte_order_mark.size());
+    if (kept.size() > kept_line_bytes) {
+        const std::string_view over = kept.substr(kept_line_bytes);
+        kept = kept.substr(0, kept_line_bytes);
+        dropped_ = true;
+        if (!text_dropped_) text_dropped_ = holds_text(over);
+    }
     input_line l;
     l.kept = kept;
     l.cut = dropped_;

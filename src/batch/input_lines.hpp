@@ -28,7 +28,7 @@ struct input_line {
 
 class input_lines {
 public:
-    input_lines() { held_.reserve(kept_line_bytes); }
+    input_lines() { held_.reserve(kept_line_bytes + 3); }  // and a byte-order mark
 
     // The next bytes of the input. They must stay in place while next() is
     // asked for the lines they end.

@@ -490,6 +490,10 @@ TEST(batch_memory, running_out_is_reported_on_every_path) {
         GTEST_SKIP() << "the address sanitizer reserves more address space than any limit here leaves, and ends a "
                         "failed allocation itself: the builds without it run this";
     }
+    if (PARTIALSHIFT_PROGRAM_EMULATED) {
+        GTEST_SKIP() << "under an emulator the limit is the emulator's address space, not the program's: the "
+                        "native builds run this";
+    }
     struct path {
         const char* name;
         std::vector<std::string> arguments;

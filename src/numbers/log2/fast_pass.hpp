@@ -116,6 +116,23 @@ inline double half_gap_below(double hi) {
     return power_of_two ? half_gap_above(hi) * 0.5 : half_gap_above(hi);
 }
 
+// Step 1's last part: T as its nearest double and the rest, both exact. On a
+// 64-bit machine one conversion and its round trip; elsewhere from 32-bit
+// parts, as a 64-bit conversion there may go through the x87 unit, whose
+// round trip keeps more than a double's bits. Either way the same two values.
+inline double_double nearest_and_rest(std::int64_t wrapped) {
+    if constexpr (sizeof(void*) >= 8) {
+        const double nearest = static_cast<double>(wrapped);
+        return {nearest, static_cast<double>(wrapped - static_cast<std::int64_t>(nearest))};
+    } else {
+        const auto low = static_cast<std::uint32_t>(wrapped);
+        const double upper = static_cast<double>(static_cast<std::int32_t>(wrapped >> 32)) * 0x1p32;
+        const double lower = static_cast<double>(static_cast<std::int32_t>(low >> 16)) * 0x1p16 +
+                             static_cast<double>(static_cast<std::int32_t>(low & 0xFFFF));
+        return two_sum(upper, lower);
+    }
+}
+
 // Step 4: whether hi is the nearest double to every value within err of
 // hi + lo. Precondition: hi is a normal double, not 0; err >= 0.
 inline bool rounds_to_hi(double hi, double lo, double err) {
@@ -142,14 +159,7 @@ inline fast_log2 run_fast_pass(double x) {
     const auto index = static_cast<int>(significand >> (42 + s)) - fast_table_first;
     const fast_table_entry& entry = fast_table[index];
     const auto wrapped = static_cast<std::int64_t>(significand * entry.reciprocal);
-    // T as the sum of its top 32 bits and the rest, each converted from 32-bit
-    // integers, exactly: a 64-bit conversion would go through the x87 unit on
-    // 32-bit x86 and its round trip keep more than a double's bits.
-    const auto low = static_cast<std::uint32_t>(wrapped);
-    const double upper = static_cast<double>(static_cast<std::int32_t>(wrapped >> 32)) * 0x1p32;
-    const double lower = static_cast<double>(static_cast<std::int32_t>(low >> 16)) * 0x1p16 +
-                         static_cast<double>(static_cast<std::int32_t>(low & 0xFFFF));
-    const double_double t = two_sum(upper, lower);
+    const double_double t = nearest_and_rest(wrapped);
     const double scale = s ? 0x1p-73 : 0x1p-72;
     const double t_hi = t.hi * scale;
     const double t_lo = t.lo * scale;
