@@ -6,7 +6,9 @@
 
 #include <bit>
 #include <cmath>
-#include <cstring>
+
+#include "numbers/double_bits.hpp"
+#include "numbers/u128.hpp"
 
 namespace numbers {
 namespace {
@@ -15,25 +17,6 @@ constexpr std::uint64_t top_bit = std::uint64_t{1} << 63;
 constexpr std::uint64_t quiet_bit = std::uint64_t{1} << 62;
 constexpr int bias = extended::exponent_bias;
 constexpr int max_exponent = extended::max_biased_exponent;
-
-// A 128-bit unsigned integer as two halves; no compiler extension needed.
-struct u128 {
-    std::uint64_t hi;
-    std::uint64_t lo;
-};
-
-u128 multiply_wide(std::uint64_t a, std::uint64_t b) {
-    const std::uint64_t a_lo = a & 0xFFFFFFFFu;
-    const std::uint64_t a_hi = a >> 32;
-    const std::uint64_t b_lo = b & 0xFFFFFFFFu;
-    const std::uint64_t b_hi = b >> 32;
-    const std::uint64_t ll = a_lo * b_lo;
-    const std::uint64_t lh = a_lo * b_hi;
-    const std::uint64_t hl = a_hi * b_lo;
-    const std::uint64_t hh = a_hi * b_hi;
-    const std::uint64_t middle = (ll >> 32) + (lh & 0xFFFFFFFFu) + (hl & 0xFFFFFFFFu);
-    return {hh + (lh >> 32) + (hl >> 32) + (middle >> 32), (middle << 32) | (ll & 0xFFFFFFFFu)};
-}
 
 struct quotient_remainder {
     std::uint64_t quotient;
@@ -178,8 +161,7 @@ extended extended::from_int(std::int64_t value) {
 }
 
 extended extended::from_double(double value) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
+    const std::uint64_t bits = bits_of(value);
     const bool negative = (bits >> 63) != 0;
     const auto exponent = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -224,9 +206,7 @@ double extended::to_double_in_general(pending_float_error& faults) const {
         }
     }
     if (negative_) bits |= top_bit;
-    double result = 0;
-    std::memcpy(&result, &bits, sizeof result);
-    return result;
+    return double_from_bits(bits);
 }
 
 bool extended::is_nan() const { return exponent_ == max_biased_exponent && (significand_ << 1) != 0; }
@@ -281,7 +261,7 @@ extended multiply(const extended& a, const extended& b, pending_float_error& fau
     if (a.is_zero() || b.is_zero()) return extended::from_parts(negative, 0, 0);
     const unpacked ua = unpack(a);
     const unpacked ub = unpack(b);
-    u128 product = multiply_wide(ua.significand, ub.significand);
+    u128 product = full_product(ua.significand, ub.significand);
     int power = ua.power + ub.power;
     if ((product.hi & top_bit) == 0) {  // the product of two [1, 2) values lies in [1, 4)
         product = {(product.hi << 1) | (product.lo >> 63), product.lo << 1};

@@ -13,7 +13,7 @@
 #include <limits>
 #include <random>
 
-#include "numbers/log2/bit_cast.hpp"
+#include "numbers/double_bits.hpp"
 #include "numbers/log2/quotient.hpp"
 #include "numbers/float_status.hpp"
 

@@ -1,0 +1,18 @@
+#pragma once
+// The general path from digits to value: 10^|k| from power_of_ten and one
+// correctly rounded product or quotient, with the ends of the reader's range.
+#include "numbers/decimal/digits.hpp"
+#include "numbers/extended.hpp"
+#include "numbers/float_error.hpp"
+
+namespace numbers::decimal {
+
+// A number whose first significant digit stands for 10^(decimal_range - 1) or
+// more reads as +-2^127, one whose digits all lie below 10^-decimal_range as
+// zero, whatever the digits; in between, M * 10^k as above. Overflow in forming
+// the power of ten is recorded as error 6.
+inline constexpr int decimal_range = 4933;
+
+extended general_decimal_value(const decimal_digits& d, pending_float_error& faults);
+
+}  // namespace numbers::decimal
