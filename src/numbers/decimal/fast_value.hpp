@@ -139,7 +139,7 @@ inline extended small_quotient(std::uint64_t m, int j) {
 // from bit 191 or 190, the 128 or 127 bits below them are compared with their
 // half: within [half, half + 2^64] (its top included, for margin) the shortcut
 // declines; below that window both round down, above it both up.
-[[gnu::noinline]] inline extended wide_quotient(std::uint64_t m, int j) {
+inline extended wide_quotient(std::uint64_t m, int j) {
     const reciprocal& r = reciprocals[static_cast<std::size_t>(j)];
     const int z = std::countl_zero(m);
     const std::uint64_t mn = m << z;
@@ -177,7 +177,7 @@ inline extended small_quotient(std::uint64_t m, int j) {
 // product of the two 64-bit factors is exact in 128 bits (below 2^127, as
 // 5^k < 2^63), and is rounded once to 64 bits, ties to even, from the exact
 // bits below them: the general path's correctly rounded product.
-[[gnu::noinline]] inline extended exact_product(std::uint64_t m, int k) {
+inline extended exact_product(std::uint64_t m, int k) {
     const u128 p = full_product(m, five_powers[static_cast<std::size_t>(k)]);
     if (p.hi == 0) {
         const int lead = std::countl_zero(p.lo);
@@ -193,13 +193,19 @@ inline extended small_quotient(std::uint64_t m, int j) {
     return packed(kept + static_cast<std::uint64_t>(below > half || (below == half && (kept & 1) != 0)), exponent);
 }
 
+// The cases of fast_decimal_value other than the small quotient, apart so
+// that the common path needs no saved registers.
+[[gnu::noinline]] inline extended other_fast_decimal_value(std::uint64_t m, int k) {
+    if (m == 0 || k < -exact_reach || k > exact_reach) return extended{};
+    return k < 0 ? wide_quotient(m, -k) : exact_product(m, k);
+}
+
 // The shortcut's one entry: M * 10^k for M below 10^18, or +0 where it
 // declines (M = 0, |k| beyond exact_reach, a quotient too near a half).
 inline extended fast_decimal_value(std::uint64_t m, int k) {
-    if (m == 0 || k < -exact_reach || k > exact_reach) return extended{};
-    if (k >= 0) return exact_product(m, k);
-    if (m <= small_quotient_limit) return small_quotient(m, -k);
-    return wide_quotient(m, -k);
+    // The two-decimal entries and most others.
+    if (k < 0 && k >= -exact_reach && m != 0 && m <= small_quotient_limit) return small_quotient(m, -k);
+    return other_fast_decimal_value(m, k);
 }
 
 }  // namespace numbers::decimal

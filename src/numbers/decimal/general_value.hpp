@@ -1,7 +1,8 @@
 #pragma once
 // The general path from digits to value: 10^|k| from power_of_ten and one
 // correctly rounded product or quotient, with the ends of the reader's range.
-#include "numbers/decimal/digits.hpp"
+#include <cstdint>
+
 #include "numbers/extended.hpp"
 #include "numbers/float_error.hpp"
 
@@ -13,6 +14,8 @@ namespace numbers::decimal {
 // the power of ten is recorded as error 6.
 inline constexpr int decimal_range = 4933;
 
-extended general_decimal_value(const decimal_digits& d, pending_float_error& faults);
+// The value of (-1)^negative * m * 10^k read from the text (the parts of a
+// decimal_digits, apart so that the reader's fast path keeps them in registers).
+extended general_decimal_value(bool negative, std::uint64_t m, int k, pending_float_error& faults);
 
 }  // namespace numbers::decimal

@@ -12,7 +12,7 @@ namespace numbers::decimal {
 
 inline extended decimal_value(const decimal_digits& d, pending_float_error& faults) {
     const extended fast = fast_decimal_value(d.m, d.k);
-    if (fast.is_zero()) return general_decimal_value(d, faults);
+    if (fast.is_zero()) return general_decimal_value(d.negative, d.m, d.k, faults);
     return extended::from_parts(d.negative, fast.biased_exponent(), fast.significand());
 }
 
