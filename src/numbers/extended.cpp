@@ -161,21 +161,27 @@ extended extended::from_int(std::int64_t value) {
 }
 
 extended extended::from_double(double value) {
+    namespace format = double_format;
+    constexpr int below_fraction = 63 - format::fraction_bits;  // 11 bits under the double's in ours
     const std::uint64_t bits = bits_of(value);
-    const bool negative = (bits >> 63) != 0;
-    const auto exponent = static_cast<int>((bits >> 52) & 0x7FF);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    if (exponent == 0x7FF) {
+    const bool negative = (bits & format::sign_bit) != 0;
+    const auto exponent = static_cast<int>((bits >> format::fraction_bits) & std::uint64_t{format::max_biased_exponent});
+    const std::uint64_t fraction = bits & format::fraction_mask;
+    if (exponent == format::max_biased_exponent) {
         return fraction == 0 ? infinity(negative)
-                             : from_parts(negative, max_biased_exponent, top_bit | quiet_bit | (fraction << 11));
+                             : from_parts(negative, max_biased_exponent,
+                                          top_bit | quiet_bit | (fraction << below_fraction));
     }
     if (exponent == 0) {
         if (fraction == 0) return from_parts(negative, 0, 0);
         // A subnormal double is a normal extended value.
         const int lead = std::countl_zero(fraction);
-        return from_parts(negative, static_cast<std::uint16_t>(bias - 1022 - (lead - 11)), fraction << lead);
+        return from_parts(negative,
+                          static_cast<std::uint16_t>(bias + 1 - format::exponent_bias - (lead - below_fraction)),
+                          fraction << lead);
     }
-    return from_parts(negative, static_cast<std::uint16_t>(exponent - 1023 + bias), top_bit | (fraction << 11));
+    return from_parts(negative, static_cast<std::uint16_t>(exponent - format::exponent_bias + bias),
+                      top_bit | (fraction << below_fraction));
 }
 
 extended extended::infinity(bool negative) { return from_parts(negative, max_biased_exponent, top_bit); }
@@ -183,29 +189,32 @@ extended extended::infinity(bool negative) { return from_parts(negative, max_bia
 // Whatever the inline common case in the header leaves: NaNs, infinities,
 // zeros, values that are not normalised, and those outside the normal doubles.
 double extended::to_double_in_general(pending_float_error& faults) const {
+    namespace format = double_format;
+    constexpr int below_fraction = 63 - format::fraction_bits;
+    constexpr std::uint64_t quiet_nan_bits = format::infinity_bits | (format::hidden_bit >> 1);
     std::uint64_t bits = 0;
     if (is_nan()) {
-        bits = 0x7FF8000000000000u | ((significand_ & ~top_bit) >> 11);
+        bits = quiet_nan_bits | ((significand_ & ~top_bit) >> below_fraction);
     } else if (!is_finite()) {
-        bits = 0x7FF0000000000000u;
+        bits = format::infinity_bits;
     } else if (!is_zero()) {
         const unpacked u = unpack(*this);
-        const int biased = u.power + 63 + 1023;
-        if (biased >= 0x7FF) {
+        const int biased = u.power + 63 + format::exponent_bias;
+        if (biased >= format::max_biased_exponent) {
             faults.record(error_number::overflow);
             return negative_ ? -HUGE_VAL : HUGE_VAL;
         }
         // 53 bits kept for a normal result, fewer for a subnormal one. The hidden
         // bit is added into the exponent field, so a carry moves the exponent on.
-        const int shift = 64 + 11 + (biased >= 1 ? 0 : 1 - biased);
+        const int shift = 64 + below_fraction + (biased >= 1 ? 0 : 1 - biased);
         const std::uint64_t kept = rounded(shift_right_wide({u.significand, 0}, shift, false));
-        bits = (static_cast<std::uint64_t>(biased >= 1 ? biased - 1 : 0) << 52) + kept;
-        if (bits >= 0x7FF0000000000000u) {
+        bits = (static_cast<std::uint64_t>(biased >= 1 ? biased - 1 : 0) << format::fraction_bits) + kept;
+        if (bits >= format::infinity_bits) {
             faults.record(error_number::overflow);
-            bits = 0x7FF0000000000000u;
+            bits = format::infinity_bits;
         }
     }
-    if (negative_) bits |= top_bit;
+    if (negative_) bits |= format::sign_bit;
     return double_from_bits(bits);
 }
 
