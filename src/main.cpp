@@ -28,16 +28,22 @@ int run_interactive() {
 int main(int argc, char** argv) {
     const std::span<const char* const> arguments(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
     const batch::command_line line = batch::read_command_line(arguments);
+    batch::batch_streams streams;
+    streams.write_error = console::standard_output_error;
     switch (line.action) {
-        case batch::program_action::help: return batch::write_standard_output(batch::help_text());
-        case batch::program_action::version: return batch::write_standard_output(batch::version_text());
+        case batch::program_action::help: return batch::write_standard_output(batch::help_text(), streams);
+        case batch::program_action::version: return batch::write_standard_output(batch::version_text(), streams);
         case batch::program_action::usage_error:
             std::fputs(console::program_message(line.error).c_str(), stderr);
             return batch::usage_error_status;
         case batch::program_action::run: break;
     }
-    if (!line.ratios.empty()) return batch::run_entries(line.ratios, line.output);
+    if (!line.ratios.empty()) return batch::run_entries(line.ratios, line.output, streams);
     const bool input_is_terminal = console::standard_input_is_interactive();
-    if (line.plain_text(input_is_terminal)) return batch::run_lines(stdin, input_is_terminal, line.output);
+    if (line.plain_text(input_is_terminal)) {
+        // Typed lines keep the terminal's or console's own end of input.
+        if (!input_is_terminal) console::read_standard_input_as_bytes();
+        return batch::run_lines(stdin, input_is_terminal, line.output, streams);
+    }
     return run_interactive();
 }

@@ -126,11 +126,13 @@ std::string version_text() {
     return text;
 }
 
-int write_standard_output(std::string_view text) {
+int write_standard_output(std::string_view text, const batch_streams& streams) {
     errno = 0;
-    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    if (written && std::fflush(stdout) == 0) return 0;
-    std::fputs(console::program_message(std::string("write error: ") + std::strerror(errno)).c_str(), stderr);
+    const bool written = std::fwrite(text.data(), 1, text.size(), streams.out) == text.size();
+    if (written && std::fflush(streams.out) == 0) return 0;
+    const int error = write_error_of(streams, errno);
+    std::fprintf(streams.err, "%.*s: write error: %s\n", static_cast<int>(streams.program.size()),
+                 streams.program.data(), std::strerror(error));
     return some_not_worked;
 }
 

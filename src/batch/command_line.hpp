@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch/batch_output.hpp"
+#include "batch/run_batch.hpp"
 
 namespace batch {
 
@@ -40,8 +41,8 @@ command_line read_command_line(std::span<const char* const> arguments);
 std::string_view help_text();
 std::string version_text();  // "partialshift 0.3.0", then the copyright lines
 
-// Writes a text to standard output; a failed write says so on standard error
-// and gives status 1.
-int write_standard_output(std::string_view text);
+// Writes a text to the streams' output (standard output unless told); a
+// failed write says so on their error stream and gives status 1.
+int write_standard_output(std::string_view text, const batch_streams& streams = {});
 
 }  // namespace batch

@@ -37,7 +37,7 @@ public:
         if (out_.empty() || write_failed_) return;
         if (std::fwrite(out_.data(), 1, out_.size(), streams_.out) != out_.size() || std::fflush(streams_.out) != 0) {
             write_failed_ = true;
-            write_error_ = errno;
+            write_error_ = write_error_of(streams_, errno);
         }
         out_.clear();
     }

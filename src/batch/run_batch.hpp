@@ -21,7 +21,15 @@ struct batch_streams {
     std::FILE* out = stdout;
     std::FILE* err = stderr;
     std::string_view program = console::program_name;  // names the program on err
+    // The error number reported for a failed write on out, from the C
+    // runtime's errno: the platform's reading of it, or errno as it is.
+    int (*write_error)(int) = nullptr;
 };
+
+// The error number reported for a failed write on the streams' out.
+inline int write_error_of(const batch_streams& streams, int error) {
+    return streams.write_error != nullptr ? streams.write_error(error) : error;
+}
 
 // Works the entries in order and returns the exit status.
 int run_entries(std::span<const std::string_view> entries, const output_options& options,

@@ -12,7 +12,7 @@ bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 }  // namespace
 
-worked_entry work_entry(std::string_view text) {
+worked_entry read_entry(std::string_view text) {
     worked_entry w;
     w.text = text;
     const std::string_view line = text.substr(0, console::input_line::capacity);
@@ -34,13 +34,36 @@ worked_entry work_entry(std::string_view text) {
     if (faults.peek() != 0) {
         w.rejected = rejection::too_large;
         w.error_number = faults.peek();
-    } else if (w.calc_harm == 0) {  // minus zero too
+    }
+    return w;
+}
+
+namespace {
+
+// The entry rules on a number read: no value, outside the range, or worked.
+void judge_entry(worked_entry& w) {
+    if (w.rejected != rejection::none) return;
+    if (w.calc_harm == 0) {  // minus zero too
         w.rejected = rejection::no_value;
-    } else if (w.calc_harm < calculator::lowest_entry || w.calc_harm >= calculator::entry_limit) {
-        w.rejected = rejection::out_of_range;
+    } else if (!(w.calc_harm >= calculator::lowest_entry && w.calc_harm < calculator::entry_limit)) {
+        w.rejected = rejection::out_of_range;  // a NaN too, which no text reads as
     } else {
         w.shift = calculator::compute_transposition(w.calc_harm);
     }
+}
+
+}  // namespace
+
+worked_entry work_entry(std::string_view text) {
+    worked_entry w = read_entry(text);
+    judge_entry(w);
+    return w;
+}
+
+worked_entry work_value(double calc_harm) {
+    worked_entry w;
+    w.calc_harm = calc_harm;
+    judge_entry(w);
     return w;
 }
 

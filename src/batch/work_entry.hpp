@@ -39,4 +39,10 @@ struct worked_entry {
 // the screen's line holds no more) and works it.
 worked_entry work_entry(std::string_view text);
 
+// Only the reading: the number and where it stops, too_large the one rejection.
+worked_entry read_entry(std::string_view text);
+
+// The entry rules and the arithmetic on a number already read (text stays empty).
+worked_entry work_value(double calc_harm);
+
 }  // namespace batch

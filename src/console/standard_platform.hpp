@@ -15,4 +15,13 @@ opened_platform open_standard_platform();
 // is then the interactive calculator, and otherwise reads entries line by line.
 bool standard_input_is_interactive();
 
+// Makes standard input, when it is neither terminal nor console, give every
+// byte as it is, so that entries from a pipe or file are read alike on every
+// platform: a C runtime that reads text takes a Ctrl+Z byte for the end.
+void read_standard_input_as_bytes();
+
+// The error number to report for a failed write on standard output, given
+// the C runtime's errno: an output closed at its far end is EPIPE everywhere.
+int standard_output_error(int error);
+
 }  // namespace console

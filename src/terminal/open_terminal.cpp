@@ -44,3 +44,6 @@ bool standard_input_is_terminal() { return isatty(STDIN_FILENO) != 0; }
 // On POSIX the program's platform is the terminal.
 console::opened_platform console::open_standard_platform() { return terminal::open_terminal(); }
 bool console::standard_input_is_interactive() { return terminal::standard_input_is_terminal(); }
+// POSIX reads and writes bytes and names a closed output EPIPE already.
+void console::read_standard_input_as_bytes() {}
+int console::standard_output_error(int error) { return error; }

@@ -55,7 +55,32 @@ void console_platform::follow_window() {
     const window_area now = query_window();
     if (now == writer_.window()) return;
     writer_.resize(now);
+    beyond_grid_clear_ = false;
     cursor_shown_.reset();
+}
+
+void console_platform::fill(int top, int bottom, int left, int right, WORD attributes) {
+    if (right < left) return;
+    const window_area& w = writer_.window();
+    const auto length = static_cast<DWORD>(right - left + 1);
+    for (int r = top; r <= bottom; ++r) {
+        // A row at a time: a fill runs on into the next row of the buffer,
+        // which may be wider than the window.
+        DWORD written = 0;
+        FillConsoleOutputCharacterW(out_, L' ', length, coord(w.left + left, w.top + r), &written);
+        FillConsoleOutputAttribute(out_, attributes, length, coord(w.left + left, w.top + r), &written);
+    }
+}
+
+void console_platform::clear_beyond_grid() {
+    // A window larger than the grid would go on showing what the console
+    // held before: the rest of it is the screen's, blank in its colours.
+    if (beyond_grid_clear_ || writer_.too_small()) return;
+    const window_area& w = writer_.window();
+    const WORD blank = console_attributes(console::normal_attribute);
+    fill(0, writer_.visible_rows() - 1, console::screen_columns, w.columns - 1, blank);
+    fill(writer_.visible_rows(), w.rows - 1, 0, w.columns - 1, blank);
+    beyond_grid_clear_ = true;
 }
 
 void console_platform::write(const cell_update& u) {
@@ -96,6 +121,7 @@ void console_platform::place_cursor(console::cursor_view cursor) {
 
 void console_platform::draw() {
     if (!last_grid_) return;
+    clear_beyond_grid();
     if (auto update = writer_.present(*last_grid_)) write(*update);
     place_cursor(last_cursor_);
 }
@@ -144,18 +170,15 @@ void console_platform::give_back() {
     if (!taken_.exchange(false)) return;
     disarm_end_guard();
     const window_area& w = writer_.window();
-    if (last_grid_ && !writer_.too_small()) {
-        // After the quit the blank screen takes the console's own colours.
-        if (is_quit_screen(*last_grid_)) {
-            for (int r = 0; r < writer_.visible_rows(); ++r) {
-                DWORD written = 0;
-                FillConsoleOutputAttribute(out_, saved_.attributes, console::screen_columns, coord(w.left, w.top + r),
-                                           &written);
-            }
-        }
+    // After the quit the whole window is blank in the console's own colours,
+    // the size notice's too.
+    const bool quit = last_grid_ && is_quit_screen(*last_grid_);
+    if (quit) fill(0, w.rows - 1, 0, w.columns - 1, saved_.attributes);
+    if (last_grid_ && (quit || !writer_.too_small())) {
         const auto& p = last_cursor_.position;
-        SetConsoleCursorPosition(out_, coord(w.left + std::clamp(p.column, 1, console::screen_columns) - 1,
-                                             w.top + std::clamp(p.row, 1, writer_.visible_rows()) - 1));
+        const int columns = std::min(w.columns, console::screen_columns);
+        SetConsoleCursorPosition(out_, coord(w.left + std::clamp(p.column, 1, std::max(columns, 1)) - 1,
+                                             w.top + std::clamp(p.row, 1, std::max(writer_.visible_rows(), 1)) - 1));
     }
     write_console_state(in_, out_, saved_);
 }

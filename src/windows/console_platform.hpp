@@ -34,7 +34,7 @@ public:
 
     // The console as found: modes, code pages, cursor appearance and text
     // attributes, the cursor at the console's cursor position, and after the
-    // quit's blank screen the console's own colours on it. Only the first
+    // quit the whole window blank in the console's own colours. Only the first
     // call does it; the end guard may call it from another thread.
     void give_back();
 
@@ -45,6 +45,10 @@ private:
     void follow_window();
     void draw();
     void write(const cell_update& update);
+    // Blanks in these attributes over rows and columns of the window
+    // (0-based, last ones included).
+    void fill(int top, int bottom, int left, int right, WORD attributes);
+    void clear_beyond_grid();
     void place_cursor(console::cursor_view cursor);
     [[noreturn]] void console_gone(std::string_view why);
 
@@ -58,6 +62,7 @@ private:
     std::optional<console::grid> last_grid_;
     console::cursor_view last_cursor_{};
     std::optional<bool> cursor_shown_;  // what the console shows, once known
+    bool beyond_grid_clear_ = false;    // the window right of and below the grid is blank
 };
 
 }  // namespace windows

@@ -120,7 +120,9 @@ void key_translator::feed(const key_record& r) {
         return;
     }
     const auto scan = static_cast<std::uint8_t>(r.virtual_scan & 0xFF);
-    if (r.unicode_char != 0) {
+    // Some consoles (wine's among them) give Esc without its character.
+    const char16_t unicode_char = r.virtual_key == virtual_keys::escape && r.unicode_char == 0 ? u'\x1b' : r.unicode_char;
+    if (unicode_char != 0) {
         // AltGr arrives as Ctrl+Alt with the character it makes: that counts
         // as the character, like any other layout's character.
         if (alt_held(r) && !ctrl_held(r)) {
@@ -128,7 +130,7 @@ void key_translator::feed(const key_record& r) {
             emit({0, alt_scan(r)}, r.repeat_count);
             return;
         }
-        if (auto code = character_code(r.unicode_char)) emit({*code, scan}, r.repeat_count);
+        if (auto code = character_code(unicode_char)) emit({*code, scan}, r.repeat_count);
         return;
     }
     if (modifier_only(r.virtual_key)) return;

@@ -36,6 +36,7 @@ namespace virtual_keys {
 inline constexpr std::uint16_t shift = 0x10;
 inline constexpr std::uint16_t control = 0x11;
 inline constexpr std::uint16_t menu = 0x12;  // Alt
+inline constexpr std::uint16_t escape = 0x1B;
 }  // namespace virtual_keys
 
 // A pure translator: records go in with feed(), keys come out of next() in the

@@ -84,6 +84,9 @@ const batch_case batch_cases[] = {
      "5: Calc. Harm. 5.00, Based on Harm. 4, Transpose +4 semitones, Detune -18 steps\n"
      "31.99: Calc. Harm. 31.99, Based on Harm. 16, Transpose +12 semitones, Detune -1 steps\n",
      "partialshift: empty entry: no value\npartialshift: empty entry: no value\n", 1},
+    {"ctrl_z_byte_on_standard_input", {"--format=tsv"}, "2.7\x1a" "5\n4\n",
+     std::string(tsv_header) + "2.7\x1a" "5\t2.70\t2\t+5\t+24\n4\t4.00\t4\t+0\t+0\n",
+     "partialshift: 2.7\x1a" "5: read as 2.7; reading stops at character 26\n", 0},
     {"tsv_from_standard_input", {"--format=tsv"}, "1.5\n", std::string(tsv_header) + "1.5\t1.50\t1\t+7\t+2\n", "", 0},
     {"traps_in_tsv", {"--format=tsv"}, traps_input,
      std::string(tsv_header) + "2.7\t2.70\t2\t+5\t+24\n2,7\t2.00\t2\t+0\t+0\n3/2\t3.00\t2\t+7\t+2\n16\t16.00\t16\t+0\t+0\n",

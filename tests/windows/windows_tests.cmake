@@ -19,3 +19,9 @@ set_tests_properties(windows_console_platform PROPERTIES TIMEOUT 120)
 add_test(NAME windows_program_in_a_terminal
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/program_in_a_terminal $<TARGET_FILE:partialshift>)
 set_tests_properties(windows_program_in_a_terminal PROPERTIES TIMEOUT 120)
+
+# The plain-text mode under wine on pipes and files: every byte of the input
+# read, and an output closed by its reader.
+add_test(NAME windows_plain_text_streams
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/plain_text_streams $<TARGET_FILE:partialshift>)
+set_tests_properties(windows_plain_text_streams PROPERTIES TIMEOUT 120)
