@@ -6,8 +6,8 @@
 // M holds the first 18 significant digits, as typed: leading zeros add
 // nothing, trailing zeros are kept (so "2.70" is M = 270, k = -2), and digits
 // after the eighteenth are dropped. M below 10^18 fits 64 bits and is exact in
-// the extended type's significand. A number without a non-zero digit, or
-// text that does not begin with one, has M = 0.
+// the extended type's significand. A number with no digit but zeros, and
+// text that is no number, have M = 0.
 #include <cstddef>
 #include <cstdint>
 
@@ -15,8 +15,7 @@ namespace numbers::decimal {
 
 inline constexpr int kept_digits = 18;
 
-// The digits of an exponent part saturate here, far beyond any decimal
-// exponent that still gives a value of its own.
+// The digits of an exponent part saturate here, so that its sum stays small.
 inline constexpr int exponent_limit = 9999;
 
 struct decimal_digits {

@@ -17,9 +17,10 @@
 //   19-digit integer (below 10^19 < 2^64, no wrap) divided by 10, and k one
 //   more than with all 19 kept: exponent - decimals + 1.
 // - Anything else is declined: more digits (their running integer may have
-//   wrapped, harmlessly, as it is never used), 19 with a leading zero (the
-//   general reading keeps a digit more than the sum holds), no digit or none
-//   but zeros (the general reading's end rules for those are its own).
+//   wrapped, harmlessly, as it is never used), 19 with a zero first (fewer
+//   are then significant, and rather than count them the shortcut leaves the
+//   text to the general reading), no digit or none but zeros (M = 0, where
+//   the general reading's own rules for the end of the number apply).
 // The scan stops at the same character as the general reading: the first that
 // is neither a digit nor the one point, then the exponent part read by the
 // same read_exponent.

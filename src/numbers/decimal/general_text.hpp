@@ -9,10 +9,10 @@
 namespace numbers::decimal {
 
 // Reads the number at the start of `text`; what follows it is the caller's.
-// Text without a digit before or after the point reads as M = 0 and ends after
-// the sign and the point, if any; text that does not begin with a number
-// consumes nothing. An exponent letter is part of the number even without
-// digits after it (which then stand for 0).
+// Without a digit before or after the point, M is 0 and the number ends after
+// the sign and the point, whichever are there (so text that begins with
+// neither gives nothing). After a digit, an exponent letter belongs to the
+// number even without digits of its own, which then stand for 0.
 decimal_digits read_any_decimal(std::string_view text);
 
 // The exponent part at `at`, if any: a letter, an optional sign and digits

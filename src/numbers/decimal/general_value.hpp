@@ -9,9 +9,10 @@
 namespace numbers::decimal {
 
 // A number whose first significant digit stands for 10^(decimal_range - 1) or
-// more reads as +-2^127, one whose digits all lie below 10^-decimal_range as
-// zero, whatever the digits; in between, M * 10^k as above. Overflow in forming
-// the power of ten is recorded as error 6.
+// more reads as +-2^127, and one whose first digit stands for
+// 10^-(decimal_range + 1) or less as zero, whatever digits follow; in between,
+// M * 10^k rounded once. Overflow in forming the power of ten (just inside the
+// lower end, where 10^|k| is beyond the extended range) is recorded as error 6.
 inline constexpr int decimal_range = 4933;
 
 // The value of (-1)^negative * m * 10^k read from the text (the parts of a
