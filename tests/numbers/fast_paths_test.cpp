@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <random>
 #include <string>
 
 #include "calculator/transposition.hpp"
 #include "numbers/fast_field.hpp"
 #include "numbers/decimal/fast_value.hpp"
+#include "numbers/double_bits.hpp"
 #include "numbers/ten_powers.hpp"
 #include "numbers/field_format.hpp"
 #include "numbers/field_layout.hpp"
@@ -77,9 +77,7 @@ TEST(fast_field, gives_the_general_text_for_random_values) {
     std::uniform_int_distribution<int> ulps(-4, 4);
     const auto any_bits = [&] {
         const std::uint64_t bits = (exponent(random) << 52) | fraction(random) | ((random() & 1) << 63);
-        double v = 0;
-        std::memcpy(&v, &bits, sizeof v);
-        return v;
+        return numbers::double_from_bits(bits);
     };
     // A few units in the last place from a decimal half, where the shortcut
     // has to decline or be right.

@@ -1,6 +1,7 @@
 // Reading numbers from an entered line, down to the double the caller stores.
 #include "numbers/number_scan.hpp"
 #include "console/numeric_item.hpp"
+#include "numbers/double_bits.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +22,6 @@ console::input_line line_of(std::string_view bytes) {
     line.text[length] = 0;
     line.length = length;
     return line;
-}
-
-std::uint64_t bits_of(double d) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &d, sizeof bits);
-    return bits;
 }
 
 // What the caller stores for a line: the first item rounded to a double.
