@@ -10,7 +10,7 @@
 // extended format (nearest, ties to even), and that is what each step here
 // gives:
 // - k >= 0: M * 5^k is exact in 128 bits and is rounded once (exact_product);
-// - k < 0: M / 10^k = M * (1/5^|k|) * 2^k, with the reciprocal rounded up to
+// - k < 0: M * 10^k = M * (1/5^|k|) * 2^k, with the reciprocal rounded up to
 //   a fixed-point number, so the product is high by a bounded amount; where
 //   that amount could carry the product across a rounding half the shortcut
 //   declines (small_quotient for M below 2^32 with 96 bits of the reciprocal,
@@ -43,9 +43,9 @@ constexpr std::uint64_t five_to(int j) {
 // its top bit set, and R - 2^shift / 5^j is in [0, 1).
 struct reciprocal {
     u128 value;
-    // ceil(R / 2^32) - (value.hi << 32): with value.hi the 96-bit reciprocal
-    // R96 = ceil(2^(shift-32) / 5^j) (a ceiling of a ceiling), high by less
-    // than one unit. Up to 2^32, when the low 32 bits of value.lo carry.
+    // ceil(value.lo / 2^32), so that value.hi * 2^32 + next32 is the 96-bit
+    // reciprocal R96 = ceil(2^(shift-32) / 5^j) (a ceiling of a ceiling), high
+    // by less than one unit. Up to 2^32, where value.lo's low bits carry.
     std::uint64_t next32 = 0;
     int shift = 0;
 };
@@ -96,16 +96,17 @@ inline extended packed(std::uint64_t kept, int exponent) {
 // m / 10^j for 1 <= m <= small_quotient_limit and 1 <= j <= exact_reach.
 //
 // With m normalised to mn = m * 2^z in [2^31, 2^32), the product P = mn * R96
-// is formed exactly in 128 bits (R96's low part next32 <= 2^32, so mn * next32
-// < 2^64), and lies in [2^126, 2^128). The exact X = mn * 2^(shift-32) / 5^j
+// is formed exactly in 128 bits from three 32 x 33-bit products (next32 <=
+// 2^32; each partial sum stays below 2^64), and lies in [2^126, 2^128). The exact X = mn * 2^(shift-32) / 5^j
 // is P - e with 0 <= e < mn < 2^32, as R96 is high by less than one unit, and
 // m / 10^j = X * 2^(32 - shift - z - j).
 //
 // The top 64 bits of P are kept, from bit 127 or, when that is clear, from bit
 // 126; `below` holds the bits under them, left-aligned, where e is then
 // below 2^33. P and X round alike (to nearest) unless below lies in
-// [half, half + e]: under the half both round down (X <= P), from half + e up
-// both round up. That window, and with it every exact tie of X, lies inside
+// [half, half + e]: under the half both round to the kept bits (X <= P, and
+// where e borrows from them X lies just under them and rounds up to them),
+// from half + e up both round up. That window, and with it every exact tie of X, lies inside
 // [half, half + 2^33), where the shortcut declines; outside it, below > half
 // decides, and no tie is left.
 inline extended small_quotient(std::uint64_t m, int j) {
@@ -138,7 +139,7 @@ inline extended small_quotient(std::uint64_t m, int j) {
 // e < mn < 2^64 over the exact X = mn * 2^shift / 5^j. With the 64 kept bits
 // from bit 191 or 190, the 128 or 127 bits below them are compared with their
 // half: within [half, half + 2^64] (its top included, for margin) the shortcut
-// declines; below that window both round down, above it both up.
+// declines; below that window both round to the kept bits, above it both up.
 inline extended wide_quotient(std::uint64_t m, int j) {
     const reciprocal& r = reciprocals[static_cast<std::size_t>(j)];
     const int z = std::countl_zero(m);
