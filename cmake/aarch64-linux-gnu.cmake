@@ -1,16 +1,6 @@
 # Cross build for 64-bit Arm Linux with Debian's cross compiler
-# (g++-aarch64-linux-gnu); the programs it builds, the tests among them, run
-# on this machine under qemu-user with the cross C library as their root.
-set(CMAKE_SYSTEM_NAME Linux)
+# (g++-aarch64-linux-gnu), run under qemu-aarch64.
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
-
-set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
-
-set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
+set(partialshift_cross_triplet aarch64-linux-gnu)
+set(partialshift_qemu qemu-aarch64)
+include(${CMAKE_CURRENT_LIST_DIR}/debian-cross-linux.cmake)

@@ -36,7 +36,7 @@ TEST_P(transposition_table, gives_band_ratio_transpose_and_detune) {
     EXPECT_EQ(r.base_harm * r.ratio, e.entry);
 }
 
-// The entry as written in the table (ten digits hold each): 1.414213562 ->
+// The entry to ten digits, which tell the cases apart: 1.414213562 ->
 // "entry_1_414213562".
 std::string shift_name(const testing::TestParamInfo<expected_shift>& p) {
     std::ostringstream digits;
@@ -59,7 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
                     expected_shift{6.17, 4, 1.5425, 8, -63},    // a first detune of 63 carries
                     expected_shift{0.26, 1, 0.26, -23, -41},
                     expected_shift{31.99, 16, 1.999375, 12, -1},
-                    expected_shift{1.414213562, 1, 1.414213562, 6, -1}),
+                    expected_shift{1.414213562, 1, 1.414213562, 6, -1},
+                    // So near a step edge that the order of the detune step
+                    // decides: 63 x cents / 50 gives these, (cents / 50) x 63
+                    // and exact arithmetic one step less.
+                    expected_shift{0.87591478947366008, 1, 0.87591478947366008, -2, -38},
+                    expected_shift{2.0454345966870031, 2, 1.02271729834350155, 0, 49}),
     shift_name);
 
 TEST(transposition, cents_rest_of_worked_examples) {

@@ -83,8 +83,8 @@ void print_operations(std::ostream& out, std::mt19937_64& random) {
 
 std::string random_decimal(std::mt19937_64& random) {
     std::string text = random() % 2 == 0 ? "-" : "";
-    const std::size_t digits = 1 + random() % 24;
-    const std::size_t point = random() % (digits + 2);  // past the end: no point
+    const auto digits = static_cast<std::size_t>(1 + random() % 24);
+    const auto point = static_cast<std::size_t>(random() % (digits + 2));  // past the end: no point
     for (std::size_t i = 0; i < digits; ++i) {
         if (i == point) text += '.';
         text += static_cast<char>('0' + random() % 10);

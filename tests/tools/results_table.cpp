@@ -5,24 +5,26 @@
 //
 // The cases are every two-decimal entry from 0.25 to 31.99, read from its text
 // the way the prompt reads it, and the ratios next to every place where the
-// transposition or the detune changes by one step. Only the program's own
-// arithmetic makes the text: doubles are shown by their bits, numbers through
-// the field formats of the panel.
-#include <bit>
+// transposition or the detune changes by one step, found in integers. Only the
+// program's own arithmetic makes the text: doubles are shown by their bits,
+// numbers through the field formats of the panel.
 #include <cstdint>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "calculator/transposition.hpp"
 #include "numbers/field_format.hpp"
+#include "numbers/log2/bit_cast.hpp"
 #include "numbers/number_scan.hpp"
+#include "tools/step_edges.hpp"
 
 namespace {
 
 using calculator::transposition_result;
 
 std::string bits_of(double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = numbers::bit_cast<std::uint64_t>(value);
     std::string text = "0x";
     for (int shift = 60; shift >= 0; shift -= 4) text += "0123456789abcdef"[(bits >> shift) & 0xF];
     return text;
@@ -52,37 +54,21 @@ void print_entries(std::ostream& out) {
     }
 }
 
-// The step the result stands on, counted in detune steps from ratio 1: one
-// semitone is 126 steps (a carried detune counts down from the semitone above).
-int step_index(double ratio) {
-    const transposition_result r = calculator::compute_transposition(ratio);
-    return 126 * r.transpose + r.detune;
-}
-
-// Positive doubles are ordered as their bit patterns.
-double from_bits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
-
-// For every step from ratio 0.25 (step -3024) up to the last below 2 (step
-// 1511): the first ratio that reaches it, found by bisection over the doubles,
-// and the two doubles on either side of it.
+// Around every step from ratio 0.25 (step -3024) up to the last below 2 (step
+// 1511): the least double at or above the exact edge, 2^(step/1512), and the
+// doubles on either side of it. The program's rounded steps put an edge up to
+// two doubles from the exact one; four on each side hold it and its
+// neighbours. The edges come from integer arithmetic, not from the results
+// being compared, so every build lists the same ratios.
 void print_step_edges(std::ostream& out) {
-    constexpr int near = 2;
-    const std::uint64_t lowest = std::bit_cast<std::uint64_t>(0.25);
-    const std::uint64_t limit = std::bit_cast<std::uint64_t>(2.0);
-    for (int step = -3024; step <= 1511; ++step) {
-        std::uint64_t below = lowest;  // the first ratio at the step lies in [below, above]
-        std::uint64_t above = limit - 1;
-        while (below < above) {
-            const std::uint64_t middle = below + (above - below) / 2;
-            if (step_index(from_bits(middle)) >= step)
-                above = middle;
-            else
-                below = middle + 1;
-        }
-        for (std::uint64_t bits = below - near; bits <= below + near; ++bits) {
-            if (bits < lowest || bits >= limit) continue;
-            print_case(out, "step" + std::to_string(step), from_bits(bits));
-        }
+    constexpr int first = -3024;
+    constexpr int near = 4;
+    const std::vector<std::uint64_t> edges = tools::step_edge_bits(first, 1511);
+    const std::uint64_t lowest = numbers::bit_cast<std::uint64_t>(0.25);  // the least entry
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        const std::string label = "step" + std::to_string(first + static_cast<int>(i));
+        for (std::uint64_t bits = edges[i] - near; bits <= edges[i] + near; ++bits)
+            if (bits >= lowest) print_case(out, label, numbers::bit_cast<double>(bits));
     }
 }
 
