@@ -1,4 +1,6 @@
-// The passes of the logarithm: the steps in log2/, first at 94 fraction bits
+// The passes of the logarithm: the fast pass in doubles (log2/fast_pass.hpp),
+// which decides all but a tiny share of the arguments; then the steps in log2/,
+// in integers, first at 94 fraction bits
 // with a table that leaves the series little to do (log2/table_pass.hpp), then
 // without it, then, in the rare case that the result is then too close to the midpoint of
 // two doubles to decide, again with 254 and 510 bits (Ziv's strategy). log2 x
@@ -15,6 +17,7 @@
 #include <limits>
 
 #include "numbers/double_bits.hpp"
+#include "numbers/log2/fast_pass.hpp"
 #include "numbers/log2/pass.hpp"
 #include "numbers/log2/table_pass.hpp"
 #include "numbers/float_status.hpp"
@@ -27,7 +30,12 @@ template pass_result<8> run_pass<8>(const reduced_argument&);
 template pass_result<16> run_pass<16>(const reduced_argument&);
 }  // namespace log2_steps
 
-double exact_log2(double x) {
+namespace {
+
+// Everything the fast pass leaves: the special values and the integer passes,
+// in a function of its own, so that the fast pass's callers do not pay for
+// the integer passes' stack.
+[[gnu::noinline]] double exact_log2_beyond_fast_pass(double x) {
     const auto bits = bit_cast<std::uint64_t>(x);
     const bool negative = (bits >> 63) != 0;
     const std::uint64_t magnitude = bits & ~(std::uint64_t{1} << 63);
@@ -50,6 +58,20 @@ double exact_log2(double x) {
     if (!result.decided) result = log2_steps::run_pass<8>(r).rounded;
     if (!result.decided) result = log2_steps::run_pass<16>(r).rounded;
     return result.nearest;
+}
+
+}  // namespace
+
+double exact_log2(double x) {
+    // Positive normal doubles first: one unsigned comparison.
+    const auto bits = bit_cast<std::uint64_t>(x);
+    constexpr std::uint64_t smallest_normal_bits = std::uint64_t{1} << 52;
+    constexpr std::uint64_t positive_infinity_bits = std::uint64_t{0x7FF} << 52;
+    if (bits - smallest_normal_bits < positive_infinity_bits - smallest_normal_bits) {
+        const log2_steps::fast_log2 fast = log2_steps::run_fast_pass(x);
+        if (fast.decided) return fast.nearest;
+    }
+    return exact_log2_beyond_fast_pass(x);
 }
 
 }  // namespace numbers

@@ -40,11 +40,15 @@ void clear_float_status() {
     if constexpr (float_flag::in_hardware) std::feclearexcept(FE_ALL_EXCEPT);
 }
 
+// Only the three live flags tell a fault, so only they need clearing, and
+// only when one is set: an inexact or underflow flag left standing changes no
+// later test. Clearing is the costly half (the library stores and loads the
+// whole floating-point state), and a step almost never faults.
 void note_float_status(pending_float_error& pending, float_step kind, const float_step_values& values) {
     int flags = 0;
     if constexpr (float_flag::in_hardware) {
         flags = std::fetestexcept(float_flag::live);
-        clear_float_status();
+        if (flags != 0) std::feclearexcept(float_flag::live);
     } else {
         flags = float_faults_of(values, kind);
     }

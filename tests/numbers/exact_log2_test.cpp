@@ -14,12 +14,13 @@
 #include <random>
 
 #include "numbers/double_bits.hpp"
+#include "numbers/log2/fast_pass.hpp"
+#include "numbers/log2/round.hpp"
 #include "numbers/log2/quotient.hpp"
 #include "numbers/float_status.hpp"
 
 namespace numbers {
 namespace {
-
 
 TEST(exact_log2, exact_at_every_power_of_two) {
     for (int e = -1074; e <= 1023; ++e) ASSERT_EQ(exact_log2(std::ldexp(1.0, e)), e) << e;
@@ -44,6 +45,88 @@ constexpr rounding_case hard_cases[] = {
 TEST(exact_log2, correctly_rounded_where_a_host_library_is_one_unit_off) {
     for (const rounding_case& c : hard_cases) {
         EXPECT_EQ(bits_of(exact_log2(c.ratio)), bits_of(c.log2)) << std::hexfloat << c.ratio;
+    }
+}
+
+// The ratios of the range whose log2 lies nearest to a midpoint between two
+// doubles, found by tests/tools/log2_hard_cases over 3e8 random ratios (the
+// nearest 5.4e-10 of a unit away), with MPFR's correctly rounded log2. The
+// fast pass must leave each of them to the integer passes or decide it right.
+constexpr rounding_case nearest_to_a_midpoint[] = {
+    {0x1.14064ac49b426p+1, 0x1.1bd0ad9be5662p+0},  {0x1.f99d9f5167b65p+0, 0x1.f6bb44706cf64p-1},
+    {0x1.be432734dcd41p+0, 0x1.9a7ebcbb3f2a8p-1},  {0x1.d39c674ae23e4p-1, -0x1.0bf344eee2132p-3},
+    {0x1.bce3b644dd5fbp-2, -0x1.33e3ef57a33e4p+0}, {0x1.f2212d210296fp+2, 0x1.7aeda4d7824d6p+1},
+    {0x1.70d1474a6f129p+2, 0x1.436cfaa67c56ep+1},  {0x1.b11bf1f4ff38bp+4, 0x1.308caff904d22p+2},
+    {0x1.1b6a4a317a2e3p+1, 0x1.2592ef4cd705dp+0},  {0x1.ecd3e71531017p+4, 0x1.3c79e43a5e015p+2},
+    {0x1.9129bc453e1cp+4, 0x1.29799114aa72ap+2},   {0x1.211a5d34b5b08p+4, 0x1.0b3a67681220cp+2},
+    {0x1.b493cb4619bf5p-1, -0x1.d6d948b2ac3d1p-3}, {0x1.8a101835a2caap+0, 0x1.3e9bbf4f784aep-1},
+    {0x1.77621fbf0abffp+1, 0x1.8d5e55135f5c4p+0},  {0x1.4b6facef4077fp+0, 0x1.7d8794f0782afp-2},
+    {0x1.05b4086e2e6f4p+0, 0x1.04685fbd6f125p-5},  {0x1.fca8998f88c84p+3, 0x1.feca77ee2a818p+1},
+    {0x1.93733daf8714ap+0, 0x1.4fff8fa67a8acp-1},  {0x1.56bd114e747fbp-2, -0x1.943ba94d6ba05p+0},
+    {0x1.8ec7c7ce2b028p+1, 0x1.a3b309f1dfe62p+0},  {0x1.6b10d9c87422p+0, 0x1.0217bbae836d8p-1},
+    {0x1.440017fc3b57ep+3, 0x1.ab80421f9cda9p+1},  {0x1.bba47fd0b8b23p+4, 0x1.32c4ac7bc1de2p+2},
+};
+
+TEST(exact_log2, correctly_rounded_next_to_a_midpoint) {
+    for (const rounding_case& c : nearest_to_a_midpoint) {
+        EXPECT_EQ(bits_of(exact_log2(c.ratio)), bits_of(c.log2)) << std::hexfloat << c.ratio;
+        const log2_steps::fast_log2 fast = log2_steps::run_fast_pass(c.ratio);
+        if (fast.decided) {
+            EXPECT_EQ(bits_of(fast.nearest), bits_of(c.log2)) << std::hexfloat << c.ratio;
+        }
+    }
+}
+
+// The fast pass's decision: hi stands only when every value within err of
+// hi + lo lies strictly between the midpoints around hi.
+TEST(exact_log2_fast_pass, decides_only_clear_of_a_midpoint) {
+    struct decision_case {
+        double hi, lo, err;
+        bool decided;
+    };
+    constexpr double half = 0x1p-53;  // half the gap on each side of 1.5
+    const decision_case cases[] = {
+        {1.5, 0, half / 2, true},
+        {1.5, half / 2, half / 4, true},
+        {1.5, half / 2, half / 2, false},            // reaches the midpoint above
+        {1.5, half - 0x1p-80, 0x1p-79, false},       // within err of it
+        {1.5, half - 0x1p-80, 0x1p-81, true},
+        {1.5, -(half - 0x1p-80), 0x1p-79, false},    // and below
+        {1.5, -(half - 0x1p-80), 0x1p-81, true},
+        {-1.5, half - 0x1p-80, 0x1p-79, false},      // the same for a negative result
+        {-1.5, -(half - 0x1p-80), 0x1p-81, true},
+        {2.0, 2 * half - 0x1p-78, 0x1p-80, true},      // above 2 the gap is twice that at 1.5,
+        {2.0, -(2 * half - 0x1p-78), 0x1p-80, false},  // below it half that
+        {2.0, -half + 0x1p-80, 0x1p-81, true},
+        {2.0, -half - 0x1p-80, 0x1p-81, false},
+    };
+    for (const decision_case& c : cases) {
+        EXPECT_EQ(log2_steps::fast::rounds_to_hi(c.hi, c.lo, c.err), c.decided)
+            << std::hexfloat << c.hi << " + " << c.lo << " within " << c.err;
+    }
+}
+
+// The integer passes' rounding: a remainder within the error bound of the
+// half is left undecided, whichever side of it the remainder lies.
+TEST(exact_log2_rounding, leaves_a_remainder_within_the_error_of_the_half_undecided) {
+    using log2_steps::wide;
+    // 1.5 * 2^64 with 12 bits below the 53 kept: a half of 2^11.
+    const wide<3> candidate = log2_steps::shift_left(wide<3>::from(std::uint64_t{3} << 51), 12);
+    struct remainder_case {
+        std::int64_t from_half;
+        std::uint64_t error;
+        bool decided;
+    };
+    const remainder_case cases[] = {
+        {-4, 3, true}, {-3, 3, false}, {-1, 3, false}, {1, 3, false}, {3, 3, false}, {4, 3, true},
+        {-400, 3, true}, {400, 3, true}, {-1, 0, true}, {1, 0, true},
+    };
+    for (const remainder_case& c : cases) {
+        const std::uint64_t remainder = static_cast<std::uint64_t>(2048 + c.from_half);
+        const wide<3> magnitude = log2_steps::add(candidate, wide<3>::from(remainder));
+        const log2_steps::rounded_log2 r = log2_steps::round_to_double(false, magnitude, 64, c.error);
+        EXPECT_EQ(r.decided, c.decided) << "half " << c.from_half << ", error " << c.error;
+        EXPECT_EQ(r.nearest, c.from_half > 0 ? 1.5 + 0x1p-52 : 1.5) << "half " << c.from_half;
     }
 }
 

@@ -33,6 +33,7 @@ constexpr field_description other_fields[] = {
     {3, 0, 2, true, false},   // .##
     {1, 1, 0, false, false},  // #
     {13, 12, 0, false, false},
+    {5, 1, 2, true, true},    // +#.##
 };
 
 std::string general(const field_description& field, double v) {
@@ -98,11 +99,34 @@ TEST(fast_field, gives_the_general_text_for_random_values) {
     }
 }
 
+// Formats the calculator does not use but the engine takes, with the texts
+// its 18 digits give: a value just below a decimal half that those digits
+// round up (the shortcut must decline it, not only exact halves), and a minus
+// that takes the place of the plus sign, not a digit's.
+TEST(fast_field, keeps_the_general_rounding_and_sign_in_other_formats) {
+    struct shown {
+        const char* format;
+        double value;
+        const char* text;
+    };
+    const shown cases[] = {
+        {"#.###", 1.0605, "1.061"}, {"#.###", 2.0605, "2.061"}, {"+#.##", -0.25, "-0.25"},
+        {"+#.##", 0.25, "+0.25"},   {"+#.##", -0.004, "-0.00"}, {"+##", -0.4, " -0"},
+    };
+    for (const shown& c : cases) {
+        const auto field = numbers::sole_field(c.format);
+        ASSERT_TRUE(field) << c.format;
+        EXPECT_EQ(numbers::format_value(*field, c.value), c.text) << c.format << " " << c.value;
+        EXPECT_TRUE(same_text(*field, c.value));
+    }
+}
+
 // Exact halves, zeros, negative values rounding to zero and values that do
 // not fit: the shortcut declines or agrees.
 TEST(fast_field, gives_the_general_text_at_the_edges) {
     for (const double v : {0.0, -0.0, 0.125, -0.125, 0.005, 2.675, 1.005, 125.995, 99.995, 999.996, -0.001, -99.999,
-                           0.4, 0.5, 15.5, 99.5, -0.4, 1e-300, 0x1p-11, 0x1p-12, 0x1p36, 0x1p36 - 1, 1e17}) {
+                           0.4, 0.5, 15.5, 99.5, -0.4, 1e-300, 0x1p-11, 0x1p-12, 0x1p36, 0x1p36 - 1, 1e17,
+                           1.0605, 2.0605, -0.25, 0.25, -0.004}) {
         EXPECT_TRUE(same_text(value_field, v));
         EXPECT_TRUE(same_text(base_field, v));
         EXPECT_TRUE(same_text(shift_field, v));

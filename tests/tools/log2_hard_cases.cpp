@@ -1,0 +1,81 @@
+// Not a test: searches for the ratios whose base-2 logarithm lies nearest to
+// the midpoint between two doubles, the hardest for a correctly rounded
+// logarithm to decide, and prints them for exact_log2_reference_test.cpp.
+// Random ratios in the calculator's range [0.25, 32), from a fixed seed, are
+// sifted by the fast pass's double-double (its error is far below the
+// distances kept); MPFR's log2 at 256 bits then gives each candidate's
+// distance from the nearest midpoint, in units of the result's last place,
+// and the nearest are kept.
+//
+//   log2_hard_cases [count] [kept]
+#include <mpfr.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "numbers/log2/fast_pass.hpp"
+
+namespace {
+
+struct hard_case {
+    double x;
+    double distance;  // from the midpoint, in ulps of log2 x (0 .. 0.5)
+};
+
+// Whether the fast pass's result lies within 1/50000 of a unit of a midpoint
+// (its error is below 1/250000 of one): a cheap sieve before MPFR.
+bool near_a_midpoint(double x) {
+    using namespace numbers::log2_steps;
+    const fast_log2 r = run_fast_pass(x);
+    return !r.decided || !fast::rounds_to_hi(r.nearest, r.tail, fast::half_gap_above(r.nearest < 0 ? -r.nearest : r.nearest) * 4e-5);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const long count = argc > 1 ? std::atol(argv[1]) : 20000000;
+    const std::size_t kept = argc > 2 ? static_cast<std::size_t>(std::atol(argv[2])) : 24;
+    mpfr_t exact;
+    mpfr_t scaled;
+    mpfr_init2(exact, 256);
+    mpfr_init2(scaled, 256);
+    std::mt19937_64 random(20261225);
+    std::vector<hard_case> nearest;
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    double low_d = 0.25;
+    double high_d = 32;
+    std::memcpy(&low, &low_d, 8);
+    std::memcpy(&high, &high_d, 8);
+    for (long n = 0; n < count; ++n) {
+        const std::uint64_t bits = low + random() % (high - low);
+        double x;
+        std::memcpy(&x, &bits, 8);
+        if (x == 1 || !near_a_midpoint(x)) continue;
+        mpfr_set_d(exact, x, MPFR_RNDN);
+        mpfr_log2(exact, exact, MPFR_RNDN);
+        // The distance of log2 x * 2^(52 - exponent) from the nearest k + 1/2.
+        const long exponent = mpfr_get_exp(exact);  // |log2 x| in [2^(exponent-1), 2^exponent)
+        mpfr_mul_2si(scaled, exact, 53 - exponent, MPFR_RNDN);
+        mpfr_abs(scaled, scaled, MPFR_RNDN);
+        mpfr_frac(scaled, scaled, MPFR_RNDN);
+        mpfr_sub_d(scaled, scaled, 0.5, MPFR_RNDN);
+        const double distance = std::fabs(mpfr_get_d(scaled, MPFR_RNDN));
+        if (nearest.size() < kept || distance < nearest.back().distance) {
+            nearest.push_back({x, distance});
+            std::sort(nearest.begin(), nearest.end(),
+                      [](const hard_case& a, const hard_case& b) { return a.distance < b.distance; });
+            if (nearest.size() > kept) nearest.pop_back();
+        }
+    }
+    for (const hard_case& c : nearest) std::printf("    %a,  // %.3g ulp from a midpoint\n", c.x, c.distance);
+    mpfr_clear(exact);
+    mpfr_clear(scaled);
+    return 0;
+}
