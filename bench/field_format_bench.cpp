@@ -10,13 +10,15 @@
 #include "numbers/field_format.hpp"
 #include "numbers/field_layout.hpp"
 #include "numbers/number_digits.hpp"
+#include "support/two_decimal_entries.hpp"
 
 namespace {
 
 std::vector<double> harmonic_values() {
     std::vector<double> values;
-    for (int i = 25; i <= 3199; i += 37) {
-        const double entry = i / 100.0;
+    const std::vector<test_support::two_decimal_entry>& entries = test_support::two_decimal_entries();
+    for (std::size_t i = 0; i < entries.size(); i += 37) {
+        const double entry = entries[i].value;
         const double base_harm = entry < 2 ? 1 : entry < 4 ? 2 : entry < 8 ? 4 : entry < 16 ? 8 : 16;
         for (int h = 1; h <= 63; ++h) values.push_back(h * (entry / base_harm));
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "numbers/exact_log2.hpp"
+#include "support/two_decimal_entries.hpp"
 
 namespace {
 
@@ -25,7 +26,7 @@ const std::vector<double>& random_ratios() {
 const std::vector<double>& entries() {
     static const std::vector<double> all = [] {
         std::vector<double> v;
-        for (int i = 25; i <= 3199; ++i) v.push_back(i / 100.0);
+        for (const test_support::two_decimal_entry& entry : test_support::two_decimal_entries()) v.push_back(entry.value);
         return v;
     }();
     return all;

@@ -12,6 +12,7 @@
 #include <fast_float/fast_float.h>
 
 #include "numbers/number_scan.hpp"
+#include "support/two_decimal_entries.hpp"
 
 namespace {
 
@@ -28,8 +29,7 @@ const std::vector<std::string>& lines() {
 const std::vector<std::string>& entries() {
     static const std::vector<std::string> all = [] {
         std::vector<std::string> v;
-        for (int i = 25; i <= 3199; ++i)
-            v.push_back(std::to_string(i / 100) + "." + std::to_string(i / 10 % 10) + std::to_string(i % 10));
+        for (const test_support::two_decimal_entry& entry : test_support::two_decimal_entries()) v.push_back(entry.text);
         return v;
     }();
     return all;

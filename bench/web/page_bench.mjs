@@ -1,16 +1,21 @@
 // The web page in headless Chromium (Debian's, through playwright-core): how
 // long from the page's start to its first screen, from a key to the screen it
-// changes, what an idle page costs, and how large the page is. Figures only;
-// nothing is asserted.
+// changes, what an idle page costs, how a long paste goes, and how large the
+// page is. Figures only; nothing is asserted.
 //
-//   node bench/web/page_bench.mjs [page folder]     (default build/web/page)
+//   node bench/web/page_bench.mjs [page folder [baseline page folder]]
+//
+// The page folder defaults to build/web/page. With a baseline (the page of an
+// earlier commit, built alike) every figure is taken of both, the loads of the
+// two pages by turns, so that both meet the machine's load alike.
 import { readFileSync, readdirSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 import { pathToFileURL } from 'node:url';
 import { launch, pageSession } from '../../tests/web/page_session.mjs';
 
-const folder = process.argv[2] ?? new URL('../../build/web/page', import.meta.url).pathname;
-const singleFile = pathToFileURL(`${folder}/partialshift.html`).href;
+const builds = [['this page', process.argv[2] ?? new URL('../../build/web/page', import.meta.url).pathname]];
+if (process.argv[3]) builds.push(['baseline', process.argv[3]]);
+const label = (name) => (builds.length > 1 ? `${name}: ` : '');
 const loads = 20;
 const keys = 200;
 
@@ -38,14 +43,29 @@ const browser = await launch();
 try {
   // From the navigation's start to the first screen drawn, each load in a new
   // page (the browser itself already running).
-  const firstScreens = [];
+  const firstScreens = builds.map(() => []);
   for (let i = 0; i < loads; ++i) {
-    const s = await pageSession.open(browser, singleFile);
-    firstScreens.push(await s.page.evaluate(() => window.partialshift.firstShow));
-    await s.close();
+    for (const [b, [, folder]] of builds.entries()) {
+      const s = await pageSession.open(browser, pathToFileURL(`${folder}/partialshift.html`).href);
+      firstScreens[b].push(await s.page.evaluate(() => window.partialshift.firstShow));
+      await s.close();
+    }
   }
-  console.log(`page load to first screen (single file from file://): ${summary(firstScreens)}`);
+  for (const [b, [name]] of builds.entries()) {
+    console.log(`${label(name)}page load to first screen (single file from file://): ${summary(firstScreens[b])}`);
+  }
+  for (const [name, folder] of builds) await keysIdleAndPaste(label(name), pathToFileURL(`${folder}/partialshift.html`).href);
+} finally {
+  await browser.close();
+}
 
+for (const [name, folder] of builds) {
+  const split = readdirSync(`${folder}/serve`).map((file) => `${folder}/serve/${file}`);
+  console.log(`${label(name)}page size, single file: ${sizes([`${folder}/partialshift.html`])}`);
+  console.log(`${label(name)}page size, split (.html + .js + .wasm): ${sizes(split)}`);
+}
+
+async function keysIdleAndPaste(label, singleFile) {
   // A key as the browser takes it (its event time) to the page's cells
   // changed: digits and Backspace by turns, so every key changes the screen.
   const s = await pageSession.open(browser, singleFile);
@@ -56,7 +76,7 @@ try {
     await s.page.waitForFunction((n) => window.partialshift.shows > n, shows);
     latencies.push(await s.page.evaluate(() => window.partialshift.lastShow - window.partialshift.given));
   }
-  console.log(`keydown to screen updated: ${summary(latencies)}`);
+  console.log(`${label}keydown to screen updated: ${summary(latencies)}`);
 
   // What the page runs while it waits 5 s for a key, by the browser's counters.
   const cdp = await s.page.context().newCDPSession(s.page);
@@ -68,13 +88,39 @@ try {
   await s.page.waitForTimeout(5000);
   const idle = await metrics();
   const waits = (await s.page.evaluate(() => window.partialshift.waits)) - waitsBefore;
-  console.log(`idle 5 s at the prompt: script ${((idle.ScriptDuration - before.ScriptDuration) * 1000).toFixed(1)} ms, ` +
+  console.log(`${label}idle 5 s at the prompt: script ${((idle.ScriptDuration - before.ScriptDuration) * 1000).toFixed(1)} ms, ` +
               `all tasks ${((idle.TaskDuration - before.TaskDuration) * 1000).toFixed(1)} ms, ${waits} wake-ups`);
   await s.close();
-} finally {
-  await browser.close();
-}
 
-const split = readdirSync(`${folder}/serve`).map((name) => `${folder}/serve/${name}`);
-console.log(`page size, single file: ${sizes([`${folder}/partialshift.html`])}`);
-console.log(`page size, split (.html + .js + .wasm): ${sizes(split)}`);
+  // A paste of 1 MB of "2.7" lines (262 144 entries): how long it takes to
+  // be typed, and the longest task the browser ran meanwhile (the page is
+  // unresponsive for as long as a task runs).
+  const p = await pageSession.open(browser, singleFile);
+  await p.page.evaluate(() => {
+    window.benchPaste = new DataTransfer();
+    window.benchPaste.setData('text/plain', '2.7\n'.repeat(262144));
+  });
+  const paste = await p.page.evaluate(() => new Promise((resolve) => {
+    const tasks = [];
+    const observer = new PerformanceObserver((list) => tasks.push(...list.getEntries().map((e) => e.duration)));
+    observer.observe({ type: 'longtask' });
+    let start = null;
+    // The paste in a task of its own, as the browser's own paste would be.
+    setTimeout(() => {
+      start = performance.now();
+      document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: window.benchPaste, bubbles: true }));
+    }, 0);
+    const done = () => {
+      if (start === null || !window.partialshift.idle()) { setTimeout(done, 50); return; }
+      const total = performance.now() - start;
+      setTimeout(() => {  // the last long task's entry comes after it
+        observer.disconnect();
+        resolve({ total, longest: Math.max(0, ...tasks), over50: tasks.filter((t) => t > 50).length });
+      }, 100);
+    };
+    setTimeout(done, 50);
+  }));
+  console.log(`${label}paste of 1 MB ("2.7" lines): typed in ${(paste.total / 1000).toFixed(1)} s, longest task ` +
+              `${paste.longest.toFixed(1)} ms, ${paste.over50} tasks over 50 ms`);
+  await p.close();
+}

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "batch/visible_text.hpp"
 #include "calculator/screen_texts.hpp"
 #include "numbers/field_format.hpp"
 #include "numbers/field_text.hpp"
@@ -71,9 +72,9 @@ void append_table(std::string& out, const worked_entry& entry) {
     out += '\n';
 }
 
-// TSV has no quoting: a Tab, a line end or a backslash in the entry is written
-// as \t, \n, \r or \\.
-bool escaped_in_tsv(char c) { return c == '\t' || c == '\n' || c == '\r' || c == '\\'; }
+// TSV has no quoting: a Tab, a line end, a NUL or a backslash in the entry is
+// written as \t, \n, \r, \0 or \\.
+bool escaped_in_tsv(char c) { return c == '\t' || c == '\n' || c == '\r' || c == '\0' || c == '\\'; }
 
 void append_tsv_text(std::string& out, std::string_view text) {
     // The common case in one piece (find_first_of would look each character
@@ -87,6 +88,7 @@ void append_tsv_text(std::string& out, std::string_view text) {
             case '\t': out += "\\t"; break;
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;
+            case '\0': out += "\\0"; break;
             case '\\': out += "\\\\"; break;
             default: out += c;
         }
@@ -142,14 +144,18 @@ void append_panel(std::string& out, const worked_entry& entry, const std::array<
     append_field(out, f.shift, entry.shift.detune, plus);
 }
 
+// The start of an entry longer than the plain-text mode keeps ends in "...".
+constexpr std::string_view cut_mark = "...";
+
 void append_text_line(std::string& out, const worked_entry& entry) {
-    out += entry.text;
+    append_visible(out, entry.text, std::string_view::npos, entry.text_cut);
     append_panel(out, entry, {": Calc. Harm. ", ", Based on Harm. ", ", Transpose ", " semitones, Detune "});
     out += " steps\n";
 }
 
 void append_tsv_row(std::string& out, const worked_entry& entry, bool table) {
     append_tsv_text(out, entry.text);
+    if (entry.text_cut) out += cut_mark;
     append_panel(out, entry, {"\t", "\t", "\t", "\t"});
     if (table) {
         for (int h = 1; h <= harmonic_count; ++h) {
@@ -164,6 +170,7 @@ void append_json_object(std::string& out, const worked_entry& entry, bool table)
     constexpr plus_sign json = plus_sign::dropped;  // JSON has no plus sign in front of a number
     out += "{\"entry\":";
     append_json_string(out, entry.text);
+    if (entry.text_cut) out.insert(out.size() - 1, cut_mark);
     append_panel(out, entry, {",\"calc_harm\":", ",\"base_harm\":", ",\"transpose\":", ",\"detune\":"}, json);
     if (table) {
         out += ",\"new\":[";
@@ -174,13 +181,6 @@ void append_json_object(std::string& out, const worked_entry& entry, bool table)
         out += ']';
     }
     out += "}\n";
-}
-
-// The character at which reading stopped, as a reader can tell it.
-std::string character_name(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u < 0x7F) return std::string{'\'', c, '\''};
-    return "character " + std::to_string(u);
 }
 
 }  // namespace
@@ -205,6 +205,8 @@ void append_result(std::string& out, const output_options& options, const worked
 }
 
 std::string diagnostic(const worked_entry& entry) {
+    // Enough of an entry to know it by, so that a message stays one line.
+    constexpr std::size_t shown_entry_characters = 80;
     const bool blank = entry.number_start == entry.text.size();
     if (blank && entry.rejected == rejection::no_value) return "empty entry: no value";
 
@@ -215,9 +217,11 @@ std::string diagnostic(const worked_entry& entry) {
     };
     if (entry.stopped_early) {
         const std::string_view read = entry.number_text();
-        add(read.empty() ? std::string("no number") : "read as " + std::string(read));
+        std::string read_as = "read as ";
+        append_visible(read_as, read);
+        add(read.empty() ? std::string("no number") : read_as);
         add(entry.cut_at_line_end ? std::string("reading stops after 255 characters, the most an entry holds")
-                                  : "reading stops at " + character_name(entry.text[entry.number_end]));
+                                  : "reading stops at " + character_name(entry.text.substr(entry.number_end)));
     }
     switch (entry.rejected) {
         case rejection::none: break;
@@ -226,7 +230,9 @@ std::string diagnostic(const worked_entry& entry) {
         case rejection::too_large: add("too large for a number (error " + std::to_string(entry.error_number) + ")"); break;
     }
     if (parts.empty()) return parts;
-    return std::string(entry.text) + ": " + parts;
+    std::string said;
+    append_visible(said, entry.text, shown_entry_characters, entry.text_cut);
+    return said + ": " + parts;
 }
 
 }  // namespace batch

@@ -21,9 +21,11 @@ constexpr std::string_view help =
     "runs full screen: type a ratio and press Enter. Backspace or Left erases a\n"
     "character, Esc the whole entry; an empty entry quits.\n"
     "\n"
-    "With RATIOs, or with standard input not a terminal (one ratio a line), each\n"
-    "ratio is worked and written as plain text on standard output; standard error\n"
-    "says why an entry was not worked, and where reading stopped early.\n"
+    "With RATIOs, or with standard input not a terminal (one ratio a line, blank\n"
+    "lines skipped, each answered as it arrives), each ratio is worked and written\n"
+    "as plain text on standard output; standard error says why an entry was not\n"
+    "worked, and where reading stopped early. Control characters and bytes that\n"
+    "are not UTF-8 are shown as \\xHH, a backslash as \\\\.\n"
     "\n"
     "      --table          add the new positions of harmonics 1 to 63\n"
     "      --format=FORMAT  text (the default), tsv (a header line, then one\n"
@@ -37,8 +39,10 @@ constexpr std::string_view help =
     "                          semitones, Detune +24 steps\n"
     "  printf '2.7\\n5\\n' | partialshift --format=tsv --table\n"
     "\n"
-    "Exit status: 0 if every ratio was worked, 1 if any was not, 2 for a usage\n"
-    "error. See partialshift(1) for the number forms and the keys.\n";
+    "Exit status: 0 if every ratio was worked as typed, 1 if any was not or was\n"
+    "read only in part (2,7 is worked as 2), or memory ran out, 2 for a usage\n"
+    "error or a terminal the full screen cannot run on. See partialshift(1) for\n"
+    "the number forms and the keys.\n";
 
 constexpr std::string_view version_notice =
     "Copyright (C) 2026 partialshift maintainers.\n"

@@ -13,6 +13,8 @@
 namespace batch {
 
 inline constexpr int usage_error_status = 2;
+// Whatever the program was doing, after "partialshift: out of memory".
+inline constexpr int out_of_memory_status = 1;
 
 enum class program_action : std::uint8_t {
     run,          // the screen, or the plain-text mode (see below)

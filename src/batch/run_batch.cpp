@@ -2,9 +2,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <vector>
 
+#include "batch/input_lines.hpp"
 #include "batch/work_entry.hpp"
+#include "console/input_line.hpp"
 
 namespace batch {
 namespace {
@@ -20,15 +23,28 @@ public:
         append_header(out_, options_);
     }
 
-    void work(std::string_view text) {
-        const worked_entry entry = work_entry(text);
+    // An entry: a ratio given as an argument (no line number), or a line of
+    // the input, of which only the start may be here.
+    void work(std::string_view text, std::size_t line_number = 0, bool cut = false, bool text_dropped = false) {
+        worked_entry entry = work_entry(text);
+        entry.text_cut = cut;
+        if (text_dropped && !entry.stopped_early) {
+            // What follows the start kept is not all blanks: reading stopped
+            // as it would have on the whole line.
+            entry.stopped_early = true;
+            entry.cut_at_line_end = entry.number_end == console::input_line::capacity;
+        }
         if (entry.rejected == rejection::none) append_result(out_, options_, entry);
-        else status_ = some_not_worked;
+        if (entry.rejected != rejection::none || entry.stopped_early) status_ = some_not_worked;
         const std::string said = diagnostic(entry);
         if (!said.empty()) {
             flush();
-            std::fprintf(streams_.err, "%.*s: %s\n", static_cast<int>(streams_.program.size()),
-                         streams_.program.data(), said.c_str());
+            std::string message(streams_.program);
+            message += ": ";
+            if (line_number != 0) message += "line " + std::to_string(line_number) + ": ";
+            message += said;
+            message += '\n';
+            std::fwrite(message.data(), 1, message.size(), streams_.err);
         }
         if (out_.size() >= block_size) flush();
     }
@@ -42,9 +58,10 @@ public:
         out_.clear();
     }
 
-    void fail(std::string_view what, int error) {
-        std::fprintf(streams_.err, "%.*s: %.*s: %s\n", static_cast<int>(streams_.program.size()),
-                     streams_.program.data(), static_cast<int>(what.size()), what.data(), std::strerror(error));
+    void fail(std::string_view what, std::string_view why) {
+        std::string message(streams_.program);
+        message.append(": ").append(what).append(": ").append(why).append("\n");
+        std::fwrite(message.data(), 1, message.size(), streams_.err);
         status_ = some_not_worked;
     }
 
@@ -52,7 +69,7 @@ public:
 
     int finish() {
         flush();
-        if (write_failed_) fail("write error", write_error_);
+        if (write_failed_) fail("write error", std::strerror(write_error_));
         return status_;
     }
 
@@ -65,51 +82,9 @@ private:
     int write_error_ = 0;
 };
 
-std::string_view without_carriage_return(std::string_view line) {
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return line;
-}
-
-// Reads blocks and works every whole line in them; a partial line waits for
-// the rest in the next block.
-void work_blocks(std::FILE* in, batch_run& run) {
-    std::vector<char> buffer(block_size);
-    std::string partial;
-    for (;;) {
-        const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
-        std::string_view block(buffer.data(), got);
-        while (!block.empty()) {
-            const std::size_t end = block.find('\n');
-            if (end == std::string_view::npos) {
-                partial += block;
-                break;
-            }
-            if (partial.empty()) {
-                run.work(without_carriage_return(block.substr(0, end)));
-            } else {
-                partial += block.substr(0, end);
-                run.work(without_carriage_return(partial));
-                partial.clear();
-            }
-            block.remove_prefix(end + 1);
-        }
-        if (got < buffer.size() || run.write_failed()) break;
-    }
-    if (!partial.empty()) run.work(without_carriage_return(partial));
-}
-
-// One line at a time, each result written at once.
-void work_typed_lines(std::FILE* in, batch_run& run) {
-    std::string line;
-    for (;;) {
-        line.clear();
-        int c = 0;
-        while ((c = std::getc(in)) != EOF && c != '\n') line += static_cast<char>(c);
-        if (c == EOF && line.empty()) break;
-        run.work(without_carriage_return(line));
-        run.flush();
-        if (c == EOF || run.write_failed()) break;
-    }
+void work_line(batch_run& run, const input_line& line) {
+    if (line.blank()) return;
+    run.work(line.kept, line.number, line.cut, line.text_dropped);
 }
 
 }  // namespace
@@ -124,15 +99,23 @@ int run_entries(std::span<const std::string_view> entries, const output_options&
     return run.finish();
 }
 
-int run_lines(std::FILE* in, bool interactive, const output_options& options, const batch_streams& streams) {
+int run_lines(const input_reader& read, const output_options& options, const batch_streams& streams) {
     batch_run run(options, streams);
-    if (interactive) {
-        run.flush();  // the TSV header before the first line is typed
-        work_typed_lines(in, run);
-    } else {
-        work_blocks(in, run);
+    input_lines lines;
+    std::vector<char> buffer(block_size);
+    for (;;) {
+        run.flush();  // every answer out before waiting for more input
+        if (run.write_failed()) break;
+        const console::input_read got = read(buffer.data(), buffer.size());
+        if (got.error != nullptr) {
+            run.fail("read error", got.error);
+            break;
+        }
+        if (got.count == 0) break;
+        lines.give(std::string_view(buffer.data(), got.count));
+        while (const std::optional<input_line> line = lines.next()) work_line(run, *line);
     }
-    if (std::ferror(in) != 0) run.fail("read error", errno);
+    if (const std::optional<input_line> line = lines.last()) work_line(run, *line);
     return run.finish();
 }
 

@@ -1,21 +1,26 @@
 #pragma once
 // The plain-text mode: entries from the command line or one a line from a
 // stream, each worked and written as text to standard output, with one line on
-// standard error for each entry that gives no result. Standard C++ only: every
-// platform's program entry runs it the same way.
+// standard error for each entry that gives no result or is read only in part.
+// Standard C++ only: every platform's program entry runs it the same way.
+#include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "batch/batch_output.hpp"
 #include "console/program_name.hpp"
+#include "console/standard_platform.hpp"
 
 namespace batch {
 
 // Exit statuses of the plain-text mode.
 inline constexpr int all_worked = 0;
-inline constexpr int some_not_worked = 1;  // also: reading or writing failed
+// Also: an entry read only in part (its result is not what was typed),
+// reading or writing failed, or memory ran out.
+inline constexpr int some_not_worked = 1;
 
 struct batch_streams {
     std::FILE* out = stdout;
@@ -35,10 +40,13 @@ inline int write_error_of(const batch_streams& streams, int error) {
 int run_entries(std::span<const std::string_view> entries, const output_options& options,
                 const batch_streams& streams = {});
 
-// Works one entry per line of `in` until its end: a line ends at a line feed,
-// and a carriage return before it belongs to the line end. `interactive`
-// writes each result as soon as its line has been read (a person typing),
-// instead of in large blocks.
-int run_lines(std::FILE* in, bool interactive, const output_options& options, const batch_streams& streams = {});
+// Reads some of the input into `into`, waiting only while none has arrived.
+using input_reader = std::function<console::input_read(char* into, std::size_t room)>;
+
+// Works one entry per line of the input until its end (see input_lines.hpp
+// for what a line is; blank lines are skipped). Every line that has arrived
+// is answered, and the answers written out, before the next wait for input,
+// so that a program on the other end of a pipe gets each answer in turn.
+int run_lines(const input_reader& read, const output_options& options, const batch_streams& streams = {});
 
 }  // namespace batch

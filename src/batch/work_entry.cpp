@@ -1,6 +1,5 @@
 #include "batch/work_entry.hpp"
 
-#include "calculator/screen_texts.hpp"
 #include "console/input_line.hpp"
 #include "numbers/number_scan.hpp"
 
@@ -40,30 +39,25 @@ worked_entry read_entry(std::string_view text) {
 
 namespace {
 
-// The entry rules on a number read: no value, outside the range, or worked.
-void judge_entry(worked_entry& w) {
-    if (w.rejected != rejection::none) return;
-    if (w.calc_harm == 0) {  // minus zero too
-        w.rejected = rejection::no_value;
-    } else if (!(w.calc_harm >= calculator::lowest_entry && w.calc_harm < calculator::entry_limit)) {
-        w.rejected = rejection::out_of_range;  // a NaN too, which no text reads as
-    } else {
-        w.shift = calculator::compute_transposition(w.calc_harm);
-    }
+// The calculator's entry rules on a number read, and the arithmetic on one
+// they accept.
+void judge(worked_entry& w) {
+    w.rejected = calculator::judge_entry(w.calc_harm, w.rejected == rejection::too_large);
+    if (w.rejected == rejection::none) w.shift = calculator::compute_transposition(w.calc_harm);
 }
 
 }  // namespace
 
 worked_entry work_entry(std::string_view text) {
     worked_entry w = read_entry(text);
-    judge_entry(w);
+    judge(w);
     return w;
 }
 
 worked_entry work_value(double calc_harm) {
     worked_entry w;
     w.calc_harm = calc_harm;
-    judge_entry(w);
+    judge(w);
     return w;
 }
 

@@ -6,18 +6,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "calculator/entry_rules.hpp"
 #include "calculator/transposition.hpp"
 
 namespace batch {
 
-// Why an entry gives no result. The screen quits on the first two, prompts
-// again on the third and stops with its error report on the fourth.
-enum class rejection : std::uint8_t {
-    none,
-    no_value,      // empty, blank, or reads as zero
-    out_of_range,  // below 0.25, or 32 and above
-    too_large,     // too large for a double: the screen's error 6
-};
+// Why an entry gives no result, by the calculator's own rules.
+using calculator::rejection;
 
 struct worked_entry {
     std::string_view text;           // the entry as typed
@@ -25,6 +20,7 @@ struct worked_entry {
     std::size_t number_end = 0;      // just after the last character read as the number
     bool stopped_early = false;      // something other than blanks follows the number
     bool cut_at_line_end = false;    // reading reached the 255 characters an entry holds
+    bool text_cut = false;           // the entry went on beyond `text`, which holds its start
     rejection rejected = rejection::none;
     std::uint8_t error_number = 0;   // the screen's error for too_large
     double calc_harm = 0;

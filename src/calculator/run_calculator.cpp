@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "calculator/entry_rules.hpp"
+#include "calculator/error_locations.hpp"
 #include "calculator/transposition.hpp"
 
 namespace calculator {
@@ -16,9 +18,6 @@ constexpr std::int16_t no_border = 0;
 
 constexpr std::int16_t shown = 1;
 constexpr std::int16_t hidden = 0;
-
-// The accepted range, lowest_entry to entry_limit, stands in screen_texts.hpp
-// next to the hint that announces it.
 
 // Prompt without "? ", with the new line after the entry, one variable.
 constexpr console::input_request prompt_request{prompt_text, true, console::no_question_mark_flag};
@@ -40,20 +39,16 @@ numbers::float_step float_kind(transposition_step step) {
 std::int16_t table_row(int h) { return static_cast<std::int16_t>(8 + (h - 1) % table_rows); }
 std::int16_t table_column(int h) { return static_cast<std::int16_t>(12 + 18 * ((h - 1) / table_rows)); }
 
-// Two console calls that make one step on the screen. Each takes the call
-// site of its caller and hands it to both calls: of each pair only the first
-// (locate, print_text) can raise an error, so every call that can raise still
-// reports a line of the main loop of its own.
-void place(console::console& con, std::int16_t row, std::int16_t column, std::int16_t cursor,
-           console::call_site site = console::call_site::current()) {
-    con.locate(row, column, site);
-    con.set_cursor_visible(cursor, site);
+// Two console calls that make one step on the screen; only the first of each
+// pair can fail, and a failure names `c`.
+void place(console::console& con, call c, std::int16_t row, std::int16_t column, std::int16_t cursor) {
+    con.locate(row, column, at(c));
+    con.set_cursor_visible(cursor);
 }
 
-void print_line(console::console& con, std::string_view text,
-                console::call_site site = console::call_site::current()) {
-    con.print_text(text, site);
-    con.new_line(site);
+void print_line(console::console& con, call c, std::string_view text) {
+    con.print_text(text, at(c));
+    con.new_line();
 }
 
 }  // namespace
@@ -64,126 +59,120 @@ std::string table_row_text(int k) {
     return row + std::string(11, ' ');
 }
 
-// One console call, or one helper's pair of calls, per line: the line is the
-// call-site counter that an error report names. So every check of a pending
-// floating-point fault stays a call of its own, after the step it checks.
+// Every call that can fail names its place in the table of error_locations.hpp,
+// and every check of a recorded floating-point fault is a call of its own,
+// right after the step it checks, so that a report tells which step faulted.
 void run_calculator(console::console& con) {
     using numbers::float_step;
 
     con.clear_screen();
 
     // Title.
-    place(con, 1, 21, hidden);
-    con.set_color(grey, blue, no_border);
-    print_line(con, title_text);
-    con.set_color(grey, black, no_border);
+    place(con, call::title_place, 1, 21, hidden);
+    con.set_color(grey, blue, no_border, at(call::title_colour));
+    print_line(con, call::title_print, title_text);
+    con.set_color(grey, black, no_border, at(call::title_end_colour));
 
     for (;;) {
         // Prompt: the hint lines wipe the previous entry, then the entry starts
         // in column 43.
-        place(con, 3, 21, shown);
-        print_line(con, range_text);
-        place(con, 4, 21, shown);
-        print_line(con, quit_text);
-        place(con, 3, 31, shown);
-        const double value = con.input_number(prompt_request);
-        con.check_float_error();
+        place(con, call::range_hint_place, 3, 21, shown);
+        print_line(con, call::range_hint_print, range_text);
+        place(con, call::quit_hint_place, 4, 21, shown);
+        print_line(con, call::quit_hint_print, quit_text);
+        place(con, call::prompt_place, 3, 31, shown);
+        const double value = con.input_number(prompt_request, at(call::prompt_input));
+        con.check_float_error(at(call::entry_check));
 
-        // Quit test; minus zero is zero.
-        const bool quit = value == 0;
-        con.note_float_step(float_step::arithmetic);
-        con.check_float_error();
-        if (quit) {
+        // The entry's two tests, each followed by its own check: no value
+        // quits, a value outside the range just prompts again. (A reading too
+        // large to hold has already ended at the check above.)
+        const rejection rejected = judge_entry(value, false, [&con](entry_test test) {
+            con.note_float_step(float_step::arithmetic);
+            con.check_float_error(at(test == entry_test::no_value ? call::quit_test_check : call::range_test_check));
+        });
+        if (rejected == rejection::no_value) {
             con.clear_screen();
             con.end_program();
         }
-
+        if (rejected == rejection::out_of_range) continue;
         const double calc_harm = value;
 
-        // Range test: 0.25 <= calc_harm < 32, anything else just prompts again.
-        const bool out_of_range = calc_harm < lowest_entry || calc_harm >= entry_limit;
-        con.note_float_step(float_step::arithmetic);
-        con.check_float_error();
-        if (out_of_range) continue;
-
-        // Each step of the arithmetic is checked at a line of its own, so that
-        // the report names the step that faulted.
+        // A check after each step of the arithmetic, so that a report names
+        // the step that faulted.
         const auto after_step = [&con](transposition_step step, const step_values& v) {
             con.note_float_step(float_kind(step), {v.result, v.operand, v.second_operand, v.pole});
-            switch (step) {
-                case transposition_step::band_test: con.check_float_error(); break;
-                case transposition_step::ratio: con.check_float_error(); break;
-                case transposition_step::logarithm: con.check_float_error(); break;
-                case transposition_step::transpose: con.check_float_error(); break;
-                case transposition_step::cents_rest: con.check_float_error(); break;
-                case transposition_step::detune: con.check_float_error(); break;
-                case transposition_step::carry_test: con.check_float_error(); break;
-                case transposition_step::carry_cents_rest: con.check_float_error(); break;
-                case transposition_step::carry_detune: con.check_float_error(); break;
-            }
+            con.check_float_error(at(check_after(step)));
         };
         const transposition_result shift = compute_transposition(calc_harm, after_step);
-        if (shift.carry_overflow) con.raise_error(numbers::error_number::overflow);
+        if (shift.carry_overflow) con.raise_error(numbers::error_number::overflow, at(call::carry_overflow));
 
-        // Result panel on row 5: each number over the blank tail of its label,
-        // its field made, printed and checked at lines of their own.
-        place(con, 5, 2, shown);
-        con.set_color(grey, red, no_border);
-        print_line(con, calc_harm_label);
-        place(con, 5, 15, shown);
-        const std::string calc_harm_field = con.format_field(value_format, calc_harm);
-        print_line(con, calc_harm_field);
-        con.check_float_error();
+        // The result panel on row 5. Every label ends in blanks, and the
+        // number's locate lands in them (the label's new_line has moved the
+        // cursor away), so the number overwrites part of its own label. Each
+        // field is made, printed and then checked.
+        place(con, call::calc_harm_label_place, 5, 2, shown);
+        con.set_color(grey, red, no_border, at(call::calc_harm_colour));
+        print_line(con, call::calc_harm_label_print, calc_harm_label);
+        place(con, call::calc_harm_field_place, 5, 15, shown);
+        const std::string calc_harm_field =
+            con.format_field(value_format, calc_harm, at(call::calc_harm_field_format));
+        print_line(con, call::calc_harm_field_print, calc_harm_field);
+        con.check_float_error(at(call::calc_harm_field_check));
 
-        place(con, 5, 23, shown);
-        con.set_color(grey, blue, no_border);
-        print_line(con, base_harm_label);
-        place(con, 5, 40, shown);
-        const std::string base_harm_field = con.format_field(base_harm_format, shift.base_harm);
-        print_line(con, base_harm_field);
-        con.check_float_error();
+        place(con, call::base_harm_label_place, 5, 23, shown);
+        con.set_color(grey, blue, no_border, at(call::base_harm_colour));
+        print_line(con, call::base_harm_label_print, base_harm_label);
+        place(con, call::base_harm_field_place, 5, 40, shown);
+        const std::string base_harm_field =
+            con.format_field(base_harm_format, shift.base_harm, at(call::base_harm_field_format));
+        print_line(con, call::base_harm_field_print, base_harm_field);
+        con.check_float_error(at(call::base_harm_field_check));
 
-        place(con, 5, 44, shown);
-        print_line(con, transpose_label);
-        place(con, 5, 56, shown);
-        const std::string transpose_field = con.format_field(shift_format, shift.transpose);
-        print_line(con, transpose_field);
-        con.check_float_error();
+        place(con, call::transpose_label_place, 5, 44, shown);
+        print_line(con, call::transpose_label_print, transpose_label);
+        place(con, call::transpose_field_place, 5, 56, shown);
+        const std::string transpose_field =
+            con.format_field(shift_format, shift.transpose, at(call::transpose_field_format));
+        print_line(con, call::transpose_field_print, transpose_field);
+        con.check_float_error(at(call::transpose_field_check));
 
-        place(con, 5, 61, shown);
-        print_line(con, detune_label);
-        place(con, 5, 70, shown);
-        const std::string detune_field = con.format_field(shift_format, shift.detune);
-        print_line(con, detune_field);
-        con.check_float_error();
+        place(con, call::detune_label_place, 5, 61, shown);
+        print_line(con, call::detune_label_print, detune_label);
+        place(con, call::detune_field_place, 5, 70, shown);
+        const std::string detune_field =
+            con.format_field(shift_format, shift.detune, at(call::detune_field_format));
+        print_line(con, call::detune_field_print, detune_field);
+        con.check_float_error(at(call::detune_field_check));
 
-        con.set_color(grey, black, no_border);
+        con.set_color(grey, black, no_border, at(call::panel_end_colour));
 
         // Table frame: the header, then the 16 row texts, each new_line taking
         // the cursor to the next row.
-        place(con, 7, 1, hidden);
-        print_line(con, table_header_text);
-        for (int k = 1; k <= table_rows; ++k) print_line(con, table_row_text(k));
+        place(con, call::table_place, 7, 1, hidden);
+        print_line(con, call::table_header_print, table_header_text);
+        for (int k = 1; k <= table_rows; ++k) print_line(con, call::table_row_print, table_row_text(k));
 
         // Table values; the one at h = base_harm in red.
         for (int h = 1; h <= harmonic_count; ++h) {
-            place(con, table_row(h), table_column(h), hidden);
+            place(con, call::table_value_place, table_row(h), table_column(h), hidden);
             const double shifted = new_harm(shift, h);
             con.note_float_step(float_step::arithmetic, {.result = shifted, .operand = shift.ratio});
-            con.check_float_error();
+            con.check_float_error(at(call::shifted_value_check));
             const bool highlighted = h == shift.base_harm;
             con.note_float_step(float_step::arithmetic);
-            con.check_float_error();
+            con.check_float_error(at(call::highlight_test_check));
             if (highlighted) {
-                con.set_color(grey, red, no_border);
-                const std::string highlighted_field = con.format_field(value_format, shifted);
-                print_line(con, highlighted_field);
-                con.check_float_error();
-                con.set_color(grey, black, no_border);
+                con.set_color(grey, red, no_border, at(call::highlight_colour));
+                const std::string highlighted_field =
+                    con.format_field(value_format, shifted, at(call::highlighted_value_format));
+                print_line(con, call::highlighted_value_print, highlighted_field);
+                con.check_float_error(at(call::highlighted_value_check));
+                con.set_color(grey, black, no_border, at(call::highlight_end_colour));
             } else {
-                const std::string field = con.format_field(value_format, shifted);
-                print_line(con, field);
-                con.check_float_error();
+                const std::string field = con.format_field(value_format, shifted, at(call::table_value_format));
+                print_line(con, call::table_value_print, field);
+                con.check_float_error(at(call::table_value_check));
             }
         }
     }

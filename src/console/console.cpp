@@ -14,11 +14,6 @@ namespace console {
 
 namespace {
 
-constexpr std::uint8_t enter_code = 13;
-constexpr std::uint8_t backspace_code = 8;
-constexpr std::uint8_t escape_code = 27;
-constexpr std::uint8_t left_scan = 75;
-
 // Error numbers from here on are internal and reported without a location.
 constexpr std::uint8_t last_located_error = 240;
 
@@ -35,32 +30,32 @@ console::console(platform& out) : platform_(out), screen_(out.start_position()) 
     numbers::clear_float_status();  // faults from before the start are not the calculator's
 }
 
-void console::clear_screen(call_site) { screen_.clear_screen(); }
+void console::clear_screen() { screen_.clear_screen(); }
 
-void console::locate(std::int16_t row, std::int16_t column, call_site site) {
-    if (!screen_.locate(row, column)) raise_error(error_number::argument_out_of_range, site);
+void console::locate(std::int16_t row, std::int16_t column, error_location at) {
+    if (!screen_.locate(row, column)) raise_error(error_number::argument_out_of_range, at);
 }
 
-void console::set_cursor_visible(std::int16_t flag, call_site) {
+void console::set_cursor_visible(std::int16_t flag) {
     screen_.set_cursor_visible(flag != 0);
 }
 
 void console::set_color(std::int16_t foreground, std::int16_t background, std::int16_t border,
-                        call_site site) {
+                        error_location at) {
     if (!screen_.set_color(foreground, background, border))
-        raise_error(error_number::argument_out_of_range, site);
+        raise_error(error_number::argument_out_of_range, at);
 }
 
-void console::print_text(std::string_view text, call_site site) {
-    check_text_length(text, site);
+void console::print_text(std::string_view text, error_location at) {
+    check_text_length(text, at);
     screen_.print_text(text);
 }
 
-void console::new_line(call_site) { screen_.new_line(); }
+void console::new_line() { screen_.new_line(); }
 
-double console::input_number(const input_request& request, call_site site) {
+double console::input_number(const input_request& request, error_location at) {
     if (request.has_prompt) {
-        check_text_length(request.prompt, site);
+        check_text_length(request.prompt, at);
         screen_.write_text(request.prompt);  // never moved to a new line, unlike print_text
     }
     if ((request.flags & no_question_mark_flag) == 0) screen_.write_text("? ");
@@ -102,8 +97,8 @@ void console::erase_last() {
     screen_.move_back();
 }
 
-std::string console::format_field(std::string_view format, double value, call_site site) {
-    check_text_length(format, site);
+std::string console::format_field(std::string_view format, double value, error_location at) {
+    check_text_length(format, at);
     std::optional<std::string> field;
     bool out_of_memory = false;
     try {
@@ -112,9 +107,9 @@ std::string console::format_field(std::string_view format, double value, call_si
     } catch (const std::bad_alloc&) {
         out_of_memory = true;
     }
-    if (out_of_memory) raise_error(error_number::out_of_memory, site);
-    if (!field) raise_error(error_number::argument_out_of_range, site);  // no numeric field
-    check_text_length(*field, site);
+    if (out_of_memory) raise_error(error_number::out_of_memory, at);
+    if (!field) raise_error(error_number::argument_out_of_range, at);  // no numeric field
+    check_text_length(*field, at);
     return std::move(*field);
 }
 
@@ -122,8 +117,8 @@ void console::note_float_step(float_step kind, const float_step_values& values) 
     note_float_status(pending_, kind, values);
 }
 
-void console::check_float_error(call_site site) {
-    if (pending_.peek() != 0) raise_error(0, site);
+void console::check_float_error(error_location at) {
+    if (pending_.peek() != 0) raise_error(0, at);
 }
 
 void console::end_program() {
@@ -132,11 +127,8 @@ void console::end_program() {
     std::abort();  // a platform whose end returned: nothing of the program may run on
 }
 
-void console::raise_error(std::uint8_t number, call_site site) {
-    raise_at(number, static_cast<std::uint32_t>(site.line()));
-}
-
-void console::raise_at(std::uint8_t number, std::uint32_t counter) {
+void console::raise_error(std::uint8_t number, error_location at) {
+    std::uint32_t counter = at.counter;
     numbers::clear_float_status();
     // Read and cleared in one step, so a fault between a check and the report is
     // not lost; it wins over the error that brought us here.
@@ -159,8 +151,8 @@ void console::raise_at(std::uint8_t number, std::uint32_t counter) {
     std::abort();  // as in end_program
 }
 
-void console::check_text_length(std::string_view text, call_site site) {
-    if (text.size() > max_text_length) raise_error(error_number::text_too_long, site);
+void console::check_text_length(std::string_view text, error_location at) {
+    if (text.size() > max_text_length) raise_error(error_number::text_too_long, at);
 }
 
 void console::present() { platform_.show(screen_.cells(), screen_.visible_cursor()); }

@@ -2,9 +2,9 @@
 // The console run time as the calculator sees it: one object for the whole run.
 // Its operations never return failures: a bad argument or a pending
 // floating-point fault ends in raise_error, which reports and ends the program.
-// Every operation takes the calculator's call site; its source line is the
-// call-site counter that an error report names, also for an error met deep
-// inside the operation.
+// Every operation that can fail takes the location its caller gives it: the
+// number the report shows after "pgm-ctr:", also for an error met deep inside
+// the operation.
 //
 // The screen is handed to the platform before each wait for a key that is
 // not already waiting, and at the end of the program, never per character.
@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 
-#include "console/call_site.hpp"
 #include "numbers/field_format.hpp"
 #include "numbers/float_error.hpp"
 #include "numbers/float_faults.hpp"
@@ -30,6 +29,13 @@ using numbers::float_step_values;
 using numbers::pending_float_error;
 namespace error_number = numbers::error_number;
 
+// Where a failing call stands in the calling program: a fixed number of the
+// caller's own (the calculator keeps its numbers in one table), shown in the
+// report; 0 for none.
+struct error_location {
+    std::uint32_t counter = 0;
+};
+
 // The longest text the console takes; a longer one raises error 15.
 inline constexpr std::size_t max_text_length = 32750;
 
@@ -43,9 +49,9 @@ inline constexpr std::uint8_t no_question_mark_flag = 0x40;
 
 class console {
 public:
-    // Takes the screen as the platform leaves it: the cursor where the
-    // platform's cursor stands, light grey on black, border 0, cursor hidden,
-    // and no floating-point fault pending.
+    // Starts on whatever the platform shows (nothing is cleared) with the
+    // cursor at the platform's position but hidden, colour 7 and border 0, and
+    // with the fault record empty.
     explicit console(platform& out);
     console(const console&) = delete;
     console& operator=(const console&) = delete;
@@ -54,19 +60,18 @@ public:
     // and raise error 5 on a value out of range (a failed locate moves nothing;
     // a failed set_color keeps the steps before the bad argument). print_text
     // raises error 15 for a text over max_text_length characters.
-    void clear_screen(call_site site = call_site::current());
-    void locate(std::int16_t row, std::int16_t column, call_site site = call_site::current());
-    void set_cursor_visible(std::int16_t flag, call_site site = call_site::current());
-    void set_color(std::int16_t foreground, std::int16_t background, std::int16_t border,
-                   call_site site = call_site::current());
-    void print_text(std::string_view text, call_site site = call_site::current());
-    void new_line(call_site site = call_site::current());
+    void clear_screen();
+    void locate(std::int16_t row, std::int16_t column, error_location at);
+    void set_cursor_visible(std::int16_t flag);
+    void set_color(std::int16_t foreground, std::int16_t background, std::int16_t border, error_location at);
+    void print_text(std::string_view text, error_location at);
+    void new_line();
 
     // Prompted numeric input: the prompt, the "? " unless flag 0x40, the line
     // editor, the new line unless flag 0x80, then the first number of the line.
     // The result is the extended value rounded to a double; an overflow is left
     // pending as error 6 for the caller's check_float_error.
-    double input_number(const input_request& request, call_site site = call_site::current());
+    double input_number(const input_request& request, error_location at);
 
     // The line editor alone: fills line() from the keyboard until Enter.
     void edit_line();
@@ -75,29 +80,28 @@ public:
     // Numeric fields: the field text of `value` in `format`. Raises error 5 when
     // the format has no numeric field, 15 for a format over max_text_length and
     // 7 when memory for the texts runs out.
-    std::string format_field(std::string_view format, double value,
-                             call_site site = call_site::current());
+    std::string format_field(std::string_view format, double value, error_location at);
 
     // Floating-point faults of the calculator's own double arithmetic after one
     // of its steps (first fault wins): read from the status flags, or told from
     // the step's values where the machine has none.
     void note_float_step(float_step kind, const float_step_values& values = {});
-    // Raises the pending floating-point error, if any, at this call.
-    void check_float_error(call_site site = call_site::current());
+    // Raises the pending floating-point error, if any, at `at`.
+    void check_float_error(error_location at);
 
     // Shows the final screen and ends the process with status 0.
     [[noreturn]] void end_program();
-    // Writes the one-line report and ends the program. A pending floating-point
-    // error replaces `number`; 0 stands for the pending error alone.
-    [[noreturn]] void raise_error(std::uint8_t number, call_site site = call_site::current());
+    // Puts "Error <number>" (and the location, for numbers up to 240) on the
+    // row below the cursor, shows the screen and ends. A fault still in the
+    // record is reported instead of `number`; 0 asks for the recorded fault.
+    [[noreturn]] void raise_error(std::uint8_t number, error_location at);
 
     // For tests and the platform.
     [[nodiscard]] const screen& text_screen() const { return screen_; }
     [[nodiscard]] pending_float_error& float_error() { return pending_; }
 
 private:
-    [[noreturn]] void raise_at(std::uint8_t number, std::uint32_t counter);
-    void check_text_length(std::string_view text, call_site site);
+    void check_text_length(std::string_view text, error_location at);
     void erase_last();
     void present();
 

@@ -6,6 +6,12 @@
 
 namespace console {
 
+// The keys the line editor acts on; every other key types its code.
+inline constexpr std::uint8_t enter_code = 13;
+inline constexpr std::uint8_t backspace_code = 8;
+inline constexpr std::uint8_t escape_code = 27;
+inline constexpr std::uint8_t left_scan = 75;  // with code 0
+
 struct input_line {
     static constexpr std::size_t capacity = 255;
     std::array<std::uint8_t, capacity + 1> text{};  // terminated by a 0 byte

@@ -25,7 +25,8 @@ public:
     void clear_screen();
 
     // False, with nothing changed, if a given row is outside 1..25 or a given
-    // column outside 1..80. Giving a column ends a pending wrap.
+    // column outside 1..80. A locate with a column drops a pending wrap
+    // without scrolling; one with the row alone leaves it waiting.
     [[nodiscard]] bool locate(std::int16_t row, std::int16_t column);
 
     void set_cursor_visible(bool visible) { cursor_visible_ = visible; }
@@ -41,8 +42,10 @@ public:
     void print_text(std::string_view text);
     void new_line();
     // Writes every byte as a glyph (no byte has a control meaning), wrapping after
-    // column 80 and scrolling; a wrap out of the last column of row 24 or 25 is
-    // put off until the next character or new_line.
+    // column 80 and scrolling. Filling column 80 of row 24 or 25 does not scroll
+    // yet: the wrap waits (column 0), and only a following character or new_line
+    // scrolls, so a text that ends exactly at the bottom right leaves the rows
+    // where they are.
     void write_text(std::string_view text);
 
     // The line editor's step back over one cell: a pending wrap is scrolled

@@ -2,6 +2,8 @@
 // The platform on the program's standard input and output. The platform
 // library the program is linked with provides it (the terminal on POSIX, the
 // console on Windows), so the build is the one place that chooses.
+#include <cstddef>
+
 #include "console/platform.hpp"
 
 namespace console {
@@ -14,6 +16,16 @@ opened_platform open_standard_platform();
 // Whether standard input is a terminal or console: without ratios the program
 // is then the interactive calculator, and otherwise reads entries line by line.
 bool standard_input_is_interactive();
+
+// What one read of standard input gave.
+struct input_read {
+    std::size_t count = 0;        // the bytes read; none and no error at the input's end
+    const char* error = nullptr;  // why reading failed
+};
+
+// Reads what standard input has, up to `room` bytes, and waits only while it
+// has nothing: the plain-text mode answers each line as it arrives.
+input_read read_standard_input(char* into, std::size_t room);
 
 // Makes standard input, when it is neither terminal nor console, give every
 // byte as it is, so that entries from a pipe or file are read alike on every

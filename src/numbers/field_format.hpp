@@ -21,8 +21,8 @@ public:
     // The literal text up to the next numeric field at or after the cursor, the
     // field for `value`, and the literal text up to the field after it. The
     // cursor moves to that field, or back to the start after the last one.
-    // nullopt when no numeric field lies between the cursor and the end; the
-    // cursor then stays where it was.
+    // nullopt when the rest of the format, from the cursor on, holds no
+    // numeric field; the cursor then stays where it was.
     //
     // The result grows with the format and is not capped here: a format of
     // n characters gives at most about n + 30 characters, and the console

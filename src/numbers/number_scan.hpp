@@ -14,9 +14,10 @@ struct scanned_number {
     std::size_t consumed = 0;  // bytes of the text that belong to the number
 };
 
-// Reads one number from the start of `text`. Text that does not begin with a
-// number reads as zero; the number never extends beyond the text. Overflow in
-// forming the power of ten is recorded as error 6.
+// Reads one number from the start of `text`. When the first character can
+// start no number the result is zero with nothing consumed (not an error); the
+// number never extends beyond the text. Overflow in forming the power of ten is
+// recorded as error 6.
 scanned_number scan_number(std::string_view text, pending_float_error& faults);
 
 

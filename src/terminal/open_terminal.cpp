@@ -7,16 +7,47 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "console/standard_platform.hpp"
 #include "terminal/terminal_platform.hpp"
 #include "terminal/terminfo.hpp"
 
 namespace terminal {
+namespace {
+
+// Where to turn instead, after every reason the full screen cannot run.
+constexpr std::string_view plain_text_hint =
+    "; for plain text, give the ratios as arguments or one a line on standard input (see --help)";
+
+std::string without_screen(std::string_view why) {
+    std::string reason(why);
+    reason += plain_text_hint;
+    return reason;
+}
+
+// TERM as a message may show it: a name of letters, digits and a few marks,
+// never bytes of the environment that the terminal would act on.
+std::string shown_name(const char* term) {
+    const std::string_view name(term);
+    const bool plain = name.size() <= 64 && name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                                    "0123456789+-._") == std::string_view::npos;
+    return plain ? "TERM=" + std::string(name) : std::string("TERM");
+}
+
+}  // namespace
 
 console::opened_platform open_terminal() {
-    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-        return {nullptr, "standard input and output must be a terminal"};
+    if (isatty(STDIN_FILENO) == 0) return {nullptr, without_screen("standard input is not a terminal")};
+    if (isatty(STDOUT_FILENO) == 0) {
+        return {nullptr, without_screen("standard output is not a terminal, and the full screen needs one")};
+    }
+    const char* const term = std::getenv("TERM");
+    const terminal_description description = describe_terminal(term);
+    if ((term != nullptr && std::string_view(term) == "dumb") || !description.moves_cursor) {
+        return {nullptr, without_screen("the terminal (" + shown_name(term) +
+                                        ") cannot move its cursor, and the full screen needs that")};
     }
     termios saved{};
     if (tcgetattr(STDIN_FILENO, &saved) != 0) {
@@ -25,7 +56,7 @@ console::opened_platform open_terminal() {
     render_style style;
     style.glyphs = display::glyphs_for_locale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
     style.colours = colours_for(std::getenv("COLORTERM"));
-    style.erases_in_background = erases_in_background(std::getenv("TERM"));
+    style.erases_in_background = description.erases_in_background;
     style.no_colour = no_colour_for(std::getenv("NO_COLOR"));
     // Without the pipe a stop or a resize would go unanswered.
     const std::optional<wake_pipe> pipe = make_wake_pipe();

@@ -4,8 +4,6 @@
 #include <charconv>
 #include <string_view>
 
-#include "display/size_notice.hpp"
-
 namespace terminal {
 namespace {
 
@@ -136,36 +134,27 @@ colour_depth colours_for(const char* colorterm) {
 
 bool no_colour_for(const char* no_color) { return no_color != nullptr && *no_color != '\0'; }
 
-renderer::renderer(render_style style, terminal_size size) : style_(style), size_(size) {}
+renderer::renderer(render_style style, terminal_size size)
+    : style_(style), fit_({smallest_size.columns, smallest_size.rows}, {size.columns, size.rows}, "terminal") {}
 
 std::string renderer::start() {
-    known_ = false;
-    painted_ = false;
-    notice_shown_ = false;
+    shown_.forget();
+    fit_.notice_gone();
     // The terminal is as finish() or the shell left it: cursor shown, the
     // position and attribute unknown.
-    cursor_shown_ = true;
-    at_.reset();
-    pen_.reset();
+    state_ = terminal_state{};
     return std::string(autowrap_off);
 }
 
 void renderer::resize(terminal_size size) {
-    size_ = size;
-    known_ = false;
-    notice_shown_ = false;
-}
-
-bool renderer::too_small() const {
-    return size_.rows < smallest_size.rows || size_.columns < smallest_size.columns;
+    fit_.resize({size.columns, size.rows});
+    shown_.forget();
 }
 
 // An erase of the whole terminal covers exactly the grid's cells.
 bool renderer::fits_exactly() const {
-    return size_.columns == console::screen_columns && size_.rows <= console::screen_rows;
+    return fit_.size().columns == console::screen_columns && fit_.size().rows <= console::screen_rows;
 }
-
-int renderer::visible_rows() const { return std::min(size_.rows, console::screen_rows); }
 
 renderer::pen renderer::pen_of(std::uint8_t attribute) const {
     pen p;
@@ -184,57 +173,64 @@ renderer::pen renderer::pen_of(std::uint8_t attribute) const {
 }
 
 bool renderer::same_look(const console::cell& a, const console::cell& b) const {
+    if (a == b) return true;  // most cells of a frame, told without working out their looks
     return pen_of(a.attribute) == pen_of(b.attribute) &&
            display::glyph_text(a.code, style_.glyphs) == display::glyph_text(b.code, style_.glyphs);
 }
 
 void renderer::move_to(std::string& out, int row, int column, bool& jumped) {
+    auto& at = state_.at;
     const console::screen_position target{row, column};
-    if (at_ == target) return;
+    if (at == target) return;
     // Along the row it writes the cursor need not be hidden; to another, it does.
-    if (!at_ || at_->row != row) jumped = true;
-    if (at_) {
-        out += motion(*at_, target);
+    if (!at || at->row != row) jumped = true;
+    if (at) {
+        out += motion(*at, target);
     } else {
         append_position(out, row, column);
     }
-    at_ = target;
+    at = target;
 }
 
-bool renderer::bridge_gap(std::string& out, int row, int column) {
-    if (!at_ || !pen_ || at_->row != row || at_->column >= column) return false;
+bool renderer::bridge_gap(std::string& out, const console::grid& before, int row, int column) {
+    auto& at = state_.at;
+    const auto& pen_in_force = state_.pen_in_force;
+    if (!at || !pen_in_force || at->row != row || at->column >= column) return false;
     // Rewriting a few unchanged cells in the pen in force can be shorter
     // than moving the cursor past them.
-    const std::size_t move = motion(*at_, {row, column}).size();
+    const std::size_t move = motion(*at, {row, column}).size();
     std::string gap;
-    const auto& cells = shown_[static_cast<std::size_t>(row - 1)];
-    for (int c = at_->column; c < column; ++c) {
+    const auto& cells = before[static_cast<std::size_t>(row - 1)];
+    for (int c = at->column; c < column; ++c) {
         const console::cell& unchanged = cells[static_cast<std::size_t>(c - 1)];
-        if (pen_of(unchanged.attribute) != *pen_) return false;
+        if (pen_of(unchanged.attribute) != *pen_in_force) return false;
         gap += display::glyph_text(unchanged.code, style_.glyphs);
         if (gap.size() >= move) return false;
     }
     out += gap;
-    at_ = console::screen_position{row, column};
+    at = console::screen_position{row, column};
     return true;
 }
 
 void renderer::set_pen(std::string& out, const pen& to) {
-    if (pen_ == to) return;
+    auto& pen_in_force = state_.pen_in_force;
+    if (pen_in_force == to) return;
     // From the reset state, or from the pen in force: whichever is shorter.
     std::string parts = "0";
     if (const std::string more = pen_change(pen{}, to, style_.colours); !more.empty()) parts += ';' + more;
-    if (pen_) {
-        std::string change = pen_change(*pen_, to, style_.colours);
+    if (pen_in_force) {
+        std::string change = pen_change(*pen_in_force, to, style_.colours);
         if (change.size() < parts.size()) parts = std::move(change);
     }
     out += "\x1b[";
     out += parts;
     out += 'm';
-    pen_ = to;
+    pen_in_force = to;
 }
 
-void renderer::erase_all(std::string& out, const console::grid& cells, bool& draw_every_cell, bool& jumped) {
+// Erases the terminal and gives the attribute of the blanks the erase leaves:
+// none for the terminal's own colours, which no cell drawn in colour has.
+std::optional<std::uint8_t> renderer::erase_all(std::string& out, const console::grid& cells, bool& jumped) {
     // The look an erase leaves: the terminal's own colours, which a blank in
     // no colour has; or, on a terminal that erases in the background colour,
     // the commonest look of the grid's blanks.
@@ -265,68 +261,70 @@ void renderer::erase_all(std::string& out, const console::grid& cells, bool& dra
             append_position(out, r, 1);
             out += erase_row;
         }
-        at_ = console::screen_position{visible_rows(), 1};
+        state_.at = console::screen_position{visible_rows(), 1};
         jumped = true;
     }
-    draw_every_cell = !erased;
-    for (auto& row : shown_) row.fill(console::cell{console::blank_code, erased.value_or(console::normal_attribute)});
+    fit_.notice_gone();
+    return erased;
 }
 
-void renderer::present_notice(std::string& out) {
-    if (notice_shown_) return;
-    if (cursor_shown_) out += hide;
-    cursor_shown_ = false;
+void renderer::present_notice(std::string& out, const std::vector<std::string>& lines) {
+    if (state_.cursor_shown) out += hide;
+    state_.cursor_shown = false;
     out += reset_attributes;
     out += clear_all;
-    const auto lines = display::size_notice({size_.columns, size_.rows},
-                                            {smallest_size.columns, smallest_size.rows});
     for (std::size_t i = 0; i < lines.size(); ++i) {
         append_position(out, static_cast<int>(i) + 1, 1);
         out += lines[i];
     }
-    pen_ = pen{};
-    at_.reset();
-    notice_shown_ = true;
-    known_ = false;
+    state_.pen_in_force = pen{};
+    state_.at.reset();
 }
 
 std::string renderer::draw(const console::grid& cells, console::cursor_view cursor, bool erase) {
     std::string body;
     bool jumped = false;  // the cursor went from place to place while writing
-    bool every_cell = false;
-    if (erase) {
-        erase_all(body, cells, every_cell, jumped);
-    }
     const int rows = visible_rows();
+    const display::same_look alike = [this](const console::cell& a, const console::cell& b) { return same_look(a, b); };
+    // What the terminal shows before the cells are written, for the unchanged
+    // cells a gap between changes may rewrite.
+    console::grid erased_screen;
+    const console::grid* before = &shown_.grid();
+    std::vector<display::cell_run> runs;
+    if (!erase) {
+        runs = shown_.changes(cells, rows, alike);
+    } else if (const auto erased = erase_all(body, cells, jumped)) {
+        erased_screen = display::filled_grid({console::blank_code, *erased});
+        before = &erased_screen;
+        runs = display::changed_runs(erased_screen, cells, rows, alike);
+    } else {
+        // The erase left the terminal's own colours: every cell is written.
+        runs = display::whole_rows(rows);
+    }
     // Past the last column the terminal (autowrap off) keeps its cursor on it,
     // so the next position is known only where the terminal is wider.
-    const bool past_last_column_known = size_.columns > console::screen_columns;
-    for (int r = 0; r < rows; ++r) {
-        const auto row_index = static_cast<std::size_t>(r);
-        for (int c = 0; c < console::screen_columns; ++c) {
-            const auto column_index = static_cast<std::size_t>(c);
-            const console::cell& cell = cells[row_index][column_index];
-            if (!every_cell && same_look(cell, shown_[row_index][column_index])) continue;
-            if (!bridge_gap(body, r + 1, c + 1)) move_to(body, r + 1, c + 1, jumped);
+    const bool past_last_column_known = fit_.size().columns > console::screen_columns;
+    for (const display::cell_run& run : runs) {
+        const auto& row = cells[static_cast<std::size_t>(run.row)];
+        for (int c = run.first; c <= run.last; ++c) {
+            const console::cell& cell = row[static_cast<std::size_t>(c)];
+            if (!bridge_gap(body, *before, run.row + 1, c + 1)) move_to(body, run.row + 1, c + 1, jumped);
             set_pen(body, pen_of(cell.attribute));
             body += display::glyph_text(cell.code, style_.glyphs);
-            shown_[row_index][column_index] = cell;
             if (c + 1 < console::screen_columns || past_last_column_known) {
-                at_ = console::screen_position{r + 1, c + 2};
+                state_.at = console::screen_position{run.row + 1, c + 2};
             } else {
-                at_.reset();
+                state_.at.reset();
             }
         }
     }
-    known_ = true;
-    painted_ = true;
 
     // The cursor is hidden while it would be seen going from place to place;
     // an echo, which moves it only along the row it writes, needs no hiding.
     std::string out;
-    if (cursor_shown_ && jumped) {
+    if (state_.cursor_shown && jumped) {
         out += hide;
-        cursor_shown_ = false;
+        state_.cursor_shown = false;
     }
     out += body;
     const auto& p = cursor.position;
@@ -334,11 +332,11 @@ std::string renderer::draw(const console::grid& cells, console::cursor_view curs
     if (cursor.visible && on_screen) {
         bool moved = false;
         move_to(out, p.row, p.column, moved);
-        if (!cursor_shown_) out += show;
-        cursor_shown_ = true;
+        if (!state_.cursor_shown) out += show;
+        state_.cursor_shown = true;
     } else {
-        if (cursor_shown_) out += hide;
-        cursor_shown_ = false;
+        if (state_.cursor_shown) out += hide;
+        state_.cursor_shown = false;
     }
     return out;
 }
@@ -346,59 +344,61 @@ std::string renderer::draw(const console::grid& cells, console::cursor_view curs
 std::string renderer::present(const console::grid& cells, console::cursor_view cursor) {
     std::string out;
     last_cursor_ = cursor.position;
-    if (too_small()) {
-        present_notice(out);
+    if (fit_.too_small()) {
+        if (fit_.notice_due()) present_notice(out, fit_.put_notice());
+        shown_.keep(cells);
         return out;
     }
-    if (!known_) return draw(cells, cursor, true);
-    renderer by_changes = *this;
-    std::string changes = by_changes.draw(cells, cursor, false);
-    // A change of most of the screen can be shorter as an erase.
-    constexpr std::size_t worth_an_erase = 64;
-    if ((style_.erases_in_background || style_.no_colour) && changes.size() > worth_an_erase) {
-        renderer by_erase = *this;
-        std::string erased = by_erase.draw(cells, cursor, true);
-        if (erased.size() < changes.size()) {
-            *this = std::move(by_erase);
-            return erased;
+    if (!shown_.on_screen()) {
+        out = draw(cells, cursor, true);
+    } else {
+        const terminal_state before = state_;
+        out = draw(cells, cursor, false);
+        // A change of most of the screen can be shorter as an erase.
+        constexpr std::size_t worth_an_erase = 64;
+        if ((style_.erases_in_background || style_.no_colour) && out.size() > worth_an_erase) {
+            const terminal_state by_changes = state_;
+            state_ = before;
+            std::string erased = draw(cells, cursor, true);
+            if (erased.size() < out.size()) {
+                out = std::move(erased);
+            } else {
+                state_ = by_changes;
+            }
         }
     }
-    *this = std::move(by_changes);
-    return changes;
+    shown_.show(cells);
+    return out;
 }
 
 bool renderer::finish_erases() const {
-    if (notice_shown_) return true;
-    if (!painted_) return false;
-    for (int r = 0; r < visible_rows(); ++r) {
-        for (const console::cell& c : shown_[static_cast<std::size_t>(r)]) {
-            if (!blank_glyph(display::glyph_text(c.code, style_.glyphs))) return false;
-        }
-    }
-    return true;
+    if (fit_.notice_up()) return true;
+    return shown_.has_grid() && display::blank_screen(shown_.grid(), visible_rows());
 }
 
 std::string renderer::finish() const {
     std::string out(reset_attributes);
-    if (notice_shown_) {
+    const bool notice = fit_.notice_up();
+    if (notice) {
         out += clear_all;
         out += home;
     }
     out += autowrap_on;
-    if (last_cursor_ && !notice_shown_) {
-        append_position(out, std::clamp(last_cursor_->row, 1, std::max(size_.rows, 1)),
-                        std::clamp(last_cursor_->column, 1, std::max(size_.columns, 1)));
+    const terminal_size size = this->size();
+    if (last_cursor_ && !notice) {
+        append_position(out, std::clamp(last_cursor_->row, 1, std::max(size.rows, 1)),
+                        std::clamp(last_cursor_->column, 1, std::max(size.columns, 1)));
     }
     out += show;
     return out;
 }
 
-std::string renderer::erase_and_finish() const {
+std::string renderer::erase_and_finish(const terminal_state& from) {
     std::string out(reset_attributes);
     out += clear_all;
-    if (at_ != console::screen_position{1, 1}) out += home;
+    if (from.at != console::screen_position{1, 1}) out += home;
     out += autowrap_on;
-    if (!cursor_shown_) out += show;
+    if (!from.cursor_shown) out += show;
     return out;
 }
 
@@ -408,13 +408,14 @@ std::string renderer::finish_program(bool after_report) const {
     std::string out(reset_attributes);
     if (last_cursor_) {
         // The report stays; what comes next starts on the line below it.
-        const console::screen_position p{std::clamp(last_cursor_->row, 1, std::max(size_.rows, 1)),
-                                         std::clamp(last_cursor_->column, 1, std::max(size_.columns, 1))};
-        if (at_ != p) append_position(out, p.row, p.column);
+        const terminal_size size = this->size();
+        const console::screen_position p{std::clamp(last_cursor_->row, 1, std::max(size.rows, 1)),
+                                         std::clamp(last_cursor_->column, 1, std::max(size.columns, 1))};
+        if (state_.at != p) append_position(out, p.row, p.column);
         out += "\r\n";
     }
     out += autowrap_on;
-    if (!cursor_shown_) out += show;
+    if (!state_.cursor_shown) out += show;
     return out;
 }
 

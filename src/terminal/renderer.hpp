@@ -1,17 +1,20 @@
 #pragma once
-// Turns the console's grid and cursor into terminal control sequences. Keeps a
-// copy of what the terminal shows, so that each present sends only the cells
-// that changed, or an erase and the cells an erase does not give, whichever is
+// Turns the console's grid and cursor into terminal control sequences: each
+// present sends only the runs of cells that changed on what the terminal
+// shows, or an erase and the cells an erase does not give, whichever is
 // shorter. Bytes out, nothing written: the caller sends them.
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/grid.hpp"
 #include "console/platform.hpp"
 #include "display/glyphs.hpp"
 #include "display/palette.hpp"
+#include "display/screen_fit.hpp"
+#include "display/shown_grid.hpp"
 
 namespace terminal {
 
@@ -61,10 +64,14 @@ public:
 
     // The terminal changed size: the next present repaints in full.
     void resize(terminal_size size);
-    terminal_size size() const { return size_; }
+    terminal_size size() const { return {fit_.size().rows, fit_.size().columns}; }
 
     // The terminal's contents are unknown (after a stop): repaint in full.
-    void invalidate() { known_ = false; }
+    void invalidate() { shown_.forget(); }
+
+    // The last grid presented, kept for a repaint, and whether there is one.
+    bool has_grid() const { return shown_.has_grid(); }
+    const console::grid& grid() const { return shown_.grid(); }
 
     // Gives the terminal back for a while or for good (a stop, a signal):
     // attributes reset, autowrap on, the cursor visible at the last shown
@@ -81,9 +88,6 @@ public:
     // Whether finish_program() erases the whole screen, so that bytes for the
     // screen not yet sent can be dropped.
     bool finish_erases() const;
-    // The erase of finish_program(), from the state this renderer has: that
-    // of the terminal before the dropped bytes.
-    std::string erase_and_finish() const;
 
     // The look of a cell as the terminal is told it: colour numbers, -1 for
     // the terminal's own colour.
@@ -96,29 +100,36 @@ public:
         friend bool operator==(const pen&, const pen&) = default;
     };
 
+    // The terminal's state as far as the renderer knows it: the pen in
+    // force, where the next glyph lands, and whether the cursor is shown.
+    struct terminal_state {
+        std::optional<pen> pen_in_force;
+        std::optional<console::screen_position> at;
+        bool cursor_shown = true;
+    };
+    const terminal_state& state() const { return state_; }
+
+    // The erase of finish_program(), from the state this renderer has, or
+    // from an earlier one: that of the terminal before bytes dropped.
+    std::string erase_and_finish() const { return erase_and_finish(state_); }
+    static std::string erase_and_finish(const terminal_state& from);
+
 private:
     std::string draw(const console::grid& cells, console::cursor_view cursor, bool erase);
-    void erase_all(std::string& out, const console::grid& cells, bool& draw_every_cell, bool& jumped);
-    void present_notice(std::string& out);
+    std::optional<std::uint8_t> erase_all(std::string& out, const console::grid& cells, bool& jumped);
+    void present_notice(std::string& out, const std::vector<std::string>& lines);
     void move_to(std::string& out, int row, int column, bool& jumped);
-    bool bridge_gap(std::string& out, int row, int column);
+    bool bridge_gap(std::string& out, const console::grid& before, int row, int column);
     void set_pen(std::string& out, const pen& to);
     pen pen_of(std::uint8_t attribute) const;
     bool same_look(const console::cell& a, const console::cell& b) const;
-    int visible_rows() const;
-    bool too_small() const;
+    int visible_rows() const { return fit_.grid_rows(); }
     bool fits_exactly() const;
 
     render_style style_;
-    terminal_size size_;
-    bool known_ = false;         // shown_ holds what the terminal shows
-    bool painted_ = false;       // the grid has been drawn since start()
-    bool notice_shown_ = false;  // the too-small notice is on the terminal
-    console::grid shown_{};
-    // The terminal's state as far as the renderer knows it.
-    std::optional<pen> pen_;
-    std::optional<console::screen_position> at_;  // where the next glyph lands
-    bool cursor_shown_ = true;
+    display::screen_fit fit_;
+    display::shown_grid shown_;
+    terminal_state state_;
     std::optional<console::screen_position> last_cursor_;
 };
 

@@ -43,13 +43,15 @@ int milliseconds_until(clock::time_point when) {
 }  // namespace
 
 terminal_platform::terminal_platform(int input_fd, int output_fd, const termios& saved, render_style style,
-                                     wake_pipe pipe)
+                                     wake_pipe pipe, std::chrono::milliseconds escape_wait)
     : in_(input_fd),
       out_(output_fd),
       saved_(saved),
       renderer_(style, {}),
-      decoder_(style.glyphs == display::glyph_set::unicode ? input_encoding::utf8 : input_encoding::latin1),
-      signals_(pipe, input_fd, output_fd, saved) {
+      decoder_(style.glyphs == display::glyph_set::unicode ? display::input_encoding::utf8
+                                                           : display::input_encoding::latin1),
+      signals_(pipe, input_fd, output_fd, saved),
+      escape_wait_(escape_wait) {
     renderer_.resize(query_size());
 }
 
@@ -84,7 +86,7 @@ void terminal_platform::give_back(hand_back how) {
         bytes = std::move(unsent_) + renderer_.finish();
     } else if (renderer_.finish_erases()) {
         // A screen about to be erased need not be drawn first.
-        bytes = (before_unsent_ ? *before_unsent_ : renderer_).erase_and_finish();
+        bytes = renderer::erase_and_finish(before_unsent_ ? *before_unsent_ : renderer_.state());
     } else {
         bytes = std::move(unsent_) + renderer_.finish_program(how == hand_back::after_report);
     }
@@ -125,7 +127,7 @@ void terminal_platform::repaint() {
     renderer_.invalidate();
     unsent_.clear();  // the repaint draws it all anew
     before_unsent_.reset();
-    if (last_grid_) present(*last_grid_, last_cursor_);
+    if (renderer_.has_grid()) present(renderer_.grid(), last_cursor_);
 }
 
 void terminal_platform::handle(const pending_signals& signals) {
@@ -158,7 +160,7 @@ void terminal_platform::pump(int timeout_ms) {
         const ssize_t n = read(in_, bytes, sizeof bytes);
         if (n > 0) {
             decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n)));
-            escape_deadline_ = clock::now() + std::chrono::milliseconds(key_decoder::escape_wait_ms);
+            escape_deadline_ = clock::now() + escape_wait_;
         } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
             terminal_gone("end of input: the terminal has gone");
         }
@@ -212,9 +214,8 @@ bool terminal_platform::key_waiting() {
 }
 
 void terminal_platform::show(const console::grid& cells, console::cursor_view cursor) {
-    last_grid_ = cells;
     last_cursor_ = cursor;
-    if (unsent_.empty()) before_unsent_ = renderer_;
+    if (unsent_.empty()) before_unsent_ = renderer_.state();
     unsent_ += renderer_.present(cells, cursor);
     // The restore bytes follow the frame's cursor before any of it is sent.
     signals_.set_restore_bytes(renderer_.finish());

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "console/platform.hpp"
-#include "terminal/key_decoder.hpp"
+#include "display/key_decoder.hpp"
 #include "terminal/renderer.hpp"
 #include "terminal/signal_relay.hpp"
 
@@ -20,7 +20,11 @@ class terminal_platform final : public console::platform {
 public:
     // The terminal on input_fd/output_fd, whose settings at start are saved,
     // with the signal handlers in place. Use open_terminal().
-    terminal_platform(int input_fd, int output_fd, const termios& saved, render_style style, wake_pipe pipe);
+    // `escape_wait` is how long the terminal must stay quiet after a lone Esc
+    // (or the start of a sequence) before it counts as typed: the key
+    // decoder's time, or less where the keys come from a program.
+    terminal_platform(int input_fd, int output_fd, const termios& saved, render_style style, wake_pipe pipe,
+                      std::chrono::milliseconds escape_wait = std::chrono::milliseconds(display::key_decoder::escape_wait_ms));
     // Gives the terminal back if end() has not.
     ~terminal_platform() override;
 
@@ -62,14 +66,14 @@ private:
     termios saved_;
     bool raw_ = false;
     renderer renderer_;
-    key_decoder decoder_;
+    display::key_decoder decoder_;
     signal_relay signals_;
+    std::chrono::milliseconds escape_wait_;
     std::chrono::steady_clock::time_point escape_deadline_{};
     std::optional<console::screen_position> start_;
-    std::optional<console::grid> last_grid_;
     console::cursor_view last_cursor_{};
     std::string unsent_;  // a present not yet written
-    std::optional<renderer> before_unsent_;  // the renderer as the terminal is, before it
+    std::optional<renderer::terminal_state> before_unsent_;  // the terminal's, before it
 };
 
 }  // namespace terminal

@@ -16,11 +16,14 @@ EM_JS(int, partialshift_take_new_size, (int* columns, int* rows), {
 EM_JS(void, partialshift_show_cells, (const std::uint32_t* cells, int count, int row, int column, int visible), {
     Module.page.showCells(cells, count, row, column, visible !== 0);
 });
-EM_JS(void, partialshift_show_notice, (const char* text), { Module.page.showNotice(UTF8ToString(text)); });
+EM_JS(void, partialshift_show_size_notice, (int shown), { Module.page.showSizeNotice(shown !== 0); });
+EM_JS(void, partialshift_entry_taken, (const char* text, int outcome), {
+    Module.page.entryTaken(UTF8ToString(text), outcome);
+});
 // The module stays asleep for good: nothing of the program runs on, and the
 // page keeps the final screen.
-EM_ASYNC_JS(void, partialshift_end, (int status), {
-    Module.page.ended(status);
+EM_ASYNC_JS(void, partialshift_end, (int status, const char* report), {
+    Module.page.ended(status, UTF8ToString(report));
     await new Promise(() => {});
 });
 
@@ -51,17 +54,16 @@ void show_cells(const std::vector<page_cell>& cells, console::cursor_view cursor
                             cursor.position.row, cursor.position.column, cursor.visible ? 1 : 0);
 }
 
-void show_notice(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        if (!text.empty()) text += '\n';
-        text += line;
-    }
-    partialshift_show_notice(text.c_str());
+void show_size_notice(bool shown) { partialshift_show_size_notice(shown ? 1 : 0); }
+
+void entry_taken(const taken_entry& entry) {
+    static_assert(static_cast<int>(entry_outcome::result) == 0 && static_cast<int>(entry_outcome::refused) == 1 &&
+                  static_cast<int>(entry_outcome::end) == 2);
+    partialshift_entry_taken(entry.text.c_str(), static_cast<int>(entry.outcome));
 }
 
-void end(int status) {
-    partialshift_end(status);
+void end(int status, const std::string& report) {
+    partialshift_end(status, report.c_str());
     std::abort();  // never reached: the wait above has no end
 }
 

@@ -22,14 +22,13 @@ page_cell page_cell_of(int index, console::cell cell) {
     return out;
 }
 
-std::vector<page_cell> changed_cells(const std::optional<console::grid>& before, const console::grid& now) {
+std::vector<page_cell> page_cells(const console::grid& now, const std::vector<display::cell_run>& runs) {
     std::vector<page_cell> out;
-    for (int row = 0; row < console::screen_rows; ++row) {
-        for (int column = 0; column < console::screen_columns; ++column) {
-            const auto r = static_cast<std::size_t>(row);
-            const auto c = static_cast<std::size_t>(column);
-            if (before && (*before)[r][c] == now[r][c]) continue;
-            out.push_back(page_cell_of(row * console::screen_columns + column, now[r][c]));
+    for (const display::cell_run& run : runs) {
+        const auto& row = now[static_cast<std::size_t>(run.row)];
+        for (int column = run.first; column <= run.last; ++column) {
+            const int index = run.row * console::screen_columns + column;
+            out.push_back(page_cell_of(index, row[static_cast<std::size_t>(column)]));
         }
     }
     return out;

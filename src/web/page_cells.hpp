@@ -3,10 +3,10 @@
 // and its two colours, already looked up, so that the page needs neither the
 // code page nor the palette. Only the cells that changed go to the page.
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "console/grid.hpp"
+#include "display/shown_grid.hpp"
 
 namespace web {
 
@@ -23,8 +23,7 @@ inline constexpr std::uint32_t blink_bit = std::uint32_t{1} << 24;
 
 page_cell page_cell_of(int index, console::cell cell);
 
-// The cells of `now` that differ from `before`; every cell when there is no
-// `before` (the first screen).
-std::vector<page_cell> changed_cells(const std::optional<console::grid>& before, const console::grid& now);
+// The cells of these runs of `now`, in order.
+std::vector<page_cell> page_cells(const console::grid& now, const std::vector<display::cell_run>& runs);
 
 }  // namespace web

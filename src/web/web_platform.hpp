@@ -5,8 +5,9 @@
 #include <optional>
 
 #include "console/platform.hpp"
-#include "display/size_notice.hpp"
-#include "terminal/key_decoder.hpp"
+#include "display/key_decoder.hpp"
+#include "display/shown_grid.hpp"
+#include "web/entry_watch.hpp"
 
 namespace web {
 
@@ -19,14 +20,18 @@ public:
     void show(const console::grid& cells, console::cursor_view cursor) override;
     // Leaves the final screen on the page, which offers to start again.
     [[noreturn]] void end(int status) override;
+    // As end(), with the run-time error report told beside the final screen.
+    [[noreturn]] void end_after_report(int status) override;
 
 private:
     // Takes what the page holds: keys into the decoder, a new size for the notice.
     void take_input();
 
-    terminal::key_decoder decoder_{terminal::input_encoding::utf8};
+    display::key_decoder decoder_{display::input_encoding::utf8};
     std::optional<console::key> ahead_;
-    std::optional<console::grid> shown_;
+    display::shown_grid shown_;
+    console::cursor_view cursor_;
+    entry_watch entry_;
     bool notice_ = false;
 };
 

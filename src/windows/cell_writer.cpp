@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "display/glyphs.hpp"
-#include "display/size_notice.hpp"
 
 namespace windows {
 
@@ -20,27 +19,30 @@ console_cell console_cell_of(console::cell c) {
     return {static_cast<char16_t>(display::unicode_of(c.code)), console_attributes(c.attribute)};
 }
 
-bool cell_writer::too_small() const {
-    return window_.rows < smallest_rows || window_.columns < console::screen_columns;
-}
-
-int cell_writer::visible_rows() const { return std::min(window_.rows, console::screen_rows); }
+cell_writer::cell_writer(window_area window, std::uint16_t notice_attributes)
+    : window_(window),
+      notice_attributes_(notice_attributes),
+      fit_({console::screen_columns, smallest_rows}, {window.columns, window.rows}, "console window") {}
 
 void cell_writer::resize(window_area window) {
     window_ = window;
-    known_ = false;
-    notice_shown_ = false;
+    fit_.resize({window.columns, window.rows});
+    shown_.forget();
 }
 
-cell_update cell_writer::notice() const {
+bool cell_writer::shows_blank_screen() const {
+    // The whole grid, whether or not the window shows it: after the quit the
+    // whole window is blanked, the size notice's too.
+    return shown_.has_grid() && display::blank_screen(shown_.grid(), console::screen_rows);
+}
+
+cell_update cell_writer::notice(const std::vector<std::string>& lines) const {
     // The whole window: blanks with the notice's lines from the top left.
     cell_update u;
     const int rows = std::max(window_.rows, 1), columns = std::max(window_.columns, 1);
     u.bottom = rows - 1;
     u.right = columns - 1;
     u.cells.assign(static_cast<std::size_t>(rows * columns), console_cell{u' ', notice_attributes_});
-    const auto lines = display::size_notice({window_.columns, window_.rows},
-                                            {console::screen_columns, smallest_rows}, "console window");
     for (std::size_t r = 0; r < lines.size() && r < static_cast<std::size_t>(rows); ++r) {
         for (std::size_t c = 0; c < lines[r].size() && c < static_cast<std::size_t>(columns); ++c) {
             u.cells[r * static_cast<std::size_t>(columns) + c].character =
@@ -51,31 +53,25 @@ cell_update cell_writer::notice() const {
 }
 
 std::optional<cell_update> cell_writer::present(const console::grid& cells) {
-    if (too_small()) {
-        if (notice_shown_) return std::nullopt;
-        notice_shown_ = true;
-        known_ = false;
-        return notice();
+    if (fit_.too_small()) {
+        std::optional<cell_update> u;
+        if (fit_.notice_due()) u = notice(fit_.put_notice());
+        shown_.keep(cells);
+        return u;
     }
-    const int rows = visible_rows();
-    int top = rows, bottom = -1, left = console::screen_columns, right = -1;
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < console::screen_columns; ++c) {
-            const auto ri = static_cast<std::size_t>(r), ci = static_cast<std::size_t>(c);
-            if (known_ && cells[ri][ci] == shown_[ri][ci]) continue;
-            top = std::min(top, r), bottom = std::max(bottom, r);
-            left = std::min(left, c), right = std::max(right, c);
-        }
+    const std::vector<display::cell_run> runs = shown_.changes(cells, visible_rows());
+    shown_.show(cells);
+    if (runs.empty()) return std::nullopt;
+    // One rectangle around every run.
+    cell_update u{runs.front().row, console::screen_columns, runs.back().row, -1, {}};
+    for (const display::cell_run& run : runs) {
+        u.left = std::min(u.left, run.first);
+        u.right = std::max(u.right, run.last);
     }
-    known_ = true;
-    if (bottom < 0) return std::nullopt;
-    cell_update u{top, left, bottom, right, {}};
-    u.cells.reserve(static_cast<std::size_t>((bottom - top + 1) * (right - left + 1)));
-    for (int r = top; r <= bottom; ++r) {
-        for (int c = left; c <= right; ++c) {
-            const auto ri = static_cast<std::size_t>(r), ci = static_cast<std::size_t>(c);
-            shown_[ri][ci] = cells[ri][ci];
-            u.cells.push_back(console_cell_of(cells[ri][ci]));
+    u.cells.reserve(static_cast<std::size_t>((u.bottom - u.top + 1) * (u.right - u.left + 1)));
+    for (int r = u.top; r <= u.bottom; ++r) {
+        for (int c = u.left; c <= u.right; ++c) {
+            u.cells.push_back(console_cell_of(cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
         }
     }
     return u;

@@ -1,13 +1,15 @@
 #pragma once
-// Turns the console's grid into the cells of a Windows console window. Keeps
-// a copy of what the window shows, so that each present writes only the
-// rectangle that changed. Free of the Windows headers: the platform copies a
+// Turns the console's grid into the cells of a Windows console window: each
+// present writes only the rectangle that holds the runs of cells that changed
+// on what the window shows. Free of the Windows headers: the platform copies a
 // console_cell into a CHAR_INFO and an update's area into a SMALL_RECT.
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "console/grid.hpp"
+#include "display/screen_fit.hpp"
+#include "display/shown_grid.hpp"
 
 namespace windows {
 
@@ -51,8 +53,7 @@ struct cell_update {
 
 class cell_writer {
 public:
-    explicit cell_writer(window_area window = {}, std::uint16_t notice_attributes = 0x07)
-        : window_(window), notice_attributes_(notice_attributes) {}
+    explicit cell_writer(window_area window = {}, std::uint16_t notice_attributes = 0x07);
 
     // The cells that make the window show this grid; none when it shows it
     // already. In a window smaller than 80 x 24 a notice of the size needed
@@ -62,21 +63,26 @@ public:
     // The window moved or changed size: the next present writes in full.
     void resize(window_area window);
     const window_area& window() const { return window_; }
-    bool too_small() const;
+    bool too_small() const { return fit_.too_small(); }
     // Rows of the grid the window shows.
-    int visible_rows() const;
+    int visible_rows() const { return fit_.grid_rows(); }
 
     // The window's contents are unknown: the next present writes in full.
-    void invalidate() { known_ = false; }
+    void invalidate() { shown_.forget(); }
+
+    // The last grid presented, kept for writing it again, and whether there is one.
+    bool has_grid() const { return shown_.has_grid(); }
+    const console::grid& grid() const { return shown_.grid(); }
+    // Whether the last grid presented is blank: the quit's screen.
+    bool shows_blank_screen() const;
 
 private:
-    cell_update notice() const;
+    cell_update notice(const std::vector<std::string>& lines) const;
 
     window_area window_;
     std::uint16_t notice_attributes_;
-    bool known_ = false;
-    bool notice_shown_ = false;
-    console::grid shown_{};
+    display::screen_fit fit_;
+    display::shown_grid shown_;
 };
 
 }  // namespace windows

@@ -18,12 +18,6 @@ key_record record_of(const KEY_EVENT_RECORD& k) {
             k.dwControlKeyState};
 }
 
-bool is_quit_screen(const console::grid& cells) {
-    return std::all_of(cells.begin(), cells.end(), [](const console::grid_row& row) {
-        return std::all_of(row.begin(), row.end(), [](const console::cell& c) { return c == console::cell{}; });
-    });
-}
-
 COORD coord(int column, int row) { return {static_cast<SHORT>(column), static_cast<SHORT>(row)}; }
 
 }  // namespace
@@ -119,20 +113,18 @@ void console_platform::place_cursor(console::cursor_view cursor) {
     }
 }
 
-void console_platform::draw() {
-    if (!last_grid_) return;
+void console_platform::draw(const console::grid& cells) {
     clear_beyond_grid();
-    if (auto update = writer_.present(*last_grid_)) write(*update);
+    if (auto update = writer_.present(cells)) write(*update);
     place_cursor(last_cursor_);
 }
 
 void console_platform::show(const console::grid& cells, console::cursor_view cursor) {
     if (!taken_) return;
-    last_grid_ = cells;
     last_cursor_ = cursor;
     // The user may have scrolled or resized the window since the last time.
     follow_window();
-    draw();
+    draw(cells);
 }
 
 void console_platform::take_events(bool wait) {
@@ -150,7 +142,7 @@ void console_platform::take_events(bool wait) {
     }
     if (resized) {
         follow_window();
-        draw();
+        if (writer_.has_grid()) draw(writer_.grid());
     }
 }
 
@@ -172,9 +164,9 @@ void console_platform::give_back() {
     const window_area& w = writer_.window();
     // After the quit the whole window is blank in the console's own colours,
     // the size notice's too.
-    const bool quit = last_grid_ && is_quit_screen(*last_grid_);
+    const bool quit = writer_.shows_blank_screen();
     if (quit) fill(0, w.rows - 1, 0, w.columns - 1, saved_.attributes);
-    if (last_grid_ && (quit || !writer_.too_small())) {
+    if (writer_.has_grid() && (quit || !writer_.too_small())) {
         const auto& p = last_cursor_.position;
         const int columns = std::min(w.columns, console::screen_columns);
         SetConsoleCursorPosition(out_, coord(w.left + std::clamp(p.column, 1, std::max(columns, 1)) - 1,
@@ -198,7 +190,10 @@ console::opened_platform open_console() {
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     console_state saved;
-    if (!read_console_state(input, output, saved)) return {nullptr, "standard input and output must be a console"};
+    if (!read_console_state(input, output, saved)) {
+        return {nullptr, "standard input and output must be a console; for plain text, give the ratios as arguments "
+                         "or one a line on standard input (see --help)"};
+    }
     return {std::make_unique<console_platform>(input, output, saved), {}};
 }
 

@@ -43,7 +43,7 @@ private:
     void take_events(bool wait);
     window_area query_window() const;
     void follow_window();
-    void draw();
+    void draw(const console::grid& cells);
     void write(const cell_update& update);
     // Blanks in these attributes over rows and columns of the window
     // (0-based, last ones included).
@@ -59,7 +59,6 @@ private:
     cell_writer writer_;
     key_translator keys_;
     console::screen_position start_{};
-    std::optional<console::grid> last_grid_;
     console::cursor_view last_cursor_{};
     std::optional<bool> cursor_shown_;  // what the console shows, once known
     bool beyond_grid_clear_ = false;    // the window right of and below the grid is blank

@@ -5,8 +5,10 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <io.h>
 
@@ -16,6 +18,18 @@ void console::read_standard_input_as_bytes() {
     // The program itself takes a carriage return before a line feed as part
     // of the line end.
     _setmode(_fileno(stdin), _O_BINARY);
+}
+
+// The runtime's read gives what a pipe or the console has, without waiting
+// to fill the buffer.
+console::input_read console::read_standard_input(char* into, std::size_t room) {
+    const unsigned int asked = room > INT_MAX ? INT_MAX : static_cast<unsigned int>(room);
+    for (;;) {
+        const int got = _read(0, into, asked);
+        if (got >= 0) return {static_cast<std::size_t>(got), nullptr};
+        if (errno == EINTR) continue;
+        return {0, std::strerror(errno)};
+    }
 }
 
 int console::standard_output_error(int error) {

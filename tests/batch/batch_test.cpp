@@ -3,7 +3,9 @@
 // and the exit statuses a script relies on.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "batch/run_program.hpp"
@@ -37,12 +39,11 @@ const char* const tsv_header = "entry\tcalc_harm\tbase_harm\ttranspose\tdetune\n
 // The worked values and every trap, one a line, for each machine-read format.
 const char* const traps_input = "2.7\n2,7\n3/2\n40\n0\n1E400\n\n16\n";
 const char* const traps_err =
-    "partialshift: 2,7: read as 2; reading stops at ','\n"
-    "partialshift: 3/2: read as 3; reading stops at '/'\n"
-    "partialshift: 40: outside the range 0.25 to 31.99\n"
-    "partialshift: 0: reads as zero, no value\n"
-    "partialshift: 1E400: too large for a number (error 6)\n"
-    "partialshift: empty entry: no value\n";
+    "partialshift: line 2: 2,7: read as 2; reading stops at ','\n"
+    "partialshift: line 3: 3/2: read as 3; reading stops at '/'\n"
+    "partialshift: line 4: 40: outside the range 0.25 to 31.99\n"
+    "partialshift: line 5: 0: reads as zero, no value\n"
+    "partialshift: line 6: 1E400: too large for a number (error 6)\n";
 
 const batch_case batch_cases[] = {
     {"text_line", {"2.7"}, "", text_2_7, "", 0},
@@ -54,7 +55,7 @@ const batch_case batch_cases[] = {
     {"json", {"--format=json", "5"}, "", "{\"entry\":\"5\",\"calc_harm\":5.00,\"base_harm\":4,\"transpose\":4,\"detune\":-18}\n", "", 0},
     {"json_escapes_the_entry", {"--format=json", "2.7\"\\"}, "",
      "{\"entry\":\"2.7\\\"\\\\\",\"calc_harm\":2.70,\"base_harm\":2,\"transpose\":5,\"detune\":24}\n",
-     "partialshift: 2.7\"\\: read as 2.7; reading stops at '\"'\n", 0},
+     "partialshift: 2.7\"\\\\: read as 2.7; reading stops at '\"'\n", 1},
     {"every_number_form", {"&H1F", ".5", "2.5E-1", "27D-1", "&O17", "&B101", "  3"}, "",
      "&H1F: Calc. Harm. 31.00, Based on Harm. 16, Transpose +11 semitones, Detune +56 steps\n"
      ".5: Calc. Harm. 0.50, Based on Harm. 1, Transpose -12 semitones, Detune +0 steps\n"
@@ -70,23 +71,23 @@ const batch_case batch_cases[] = {
     {"too_large", {"1E400"}, "", "", "partialshift: 1E400: too large for a number (error 6)\n", 1},
     {"decimal_comma", {"2,7"}, "",
      "2,7: Calc. Harm. 2.00, Based on Harm. 2, Transpose +0 semitones, Detune +0 steps\n",
-     "partialshift: 2,7: read as 2; reading stops at ','\n", 0},
+     "partialshift: 2,7: read as 2; reading stops at ','\n", 1},
     {"fraction", {"3/2"}, "",
      "3/2: Calc. Harm. 3.00, Based on Harm. 2, Transpose +7 semitones, Detune +2 steps\n",
-     "partialshift: 3/2: read as 3; reading stops at '/'\n", 0},
+     "partialshift: 3/2: read as 3; reading stops at '/'\n", 1},
     {"comma_before_a_zero", {"0,5"}, "", "", "partialshift: 0,5: read as 0; reading stops at ','; reads as zero, no value\n", 1},
     {"letters", {"abc"}, "", "", "partialshift: abc: no number; reading stops at 'a'; reads as zero, no value\n", 1},
     {"control_character", {"5\x03"}, "",
-     "5\x03: Calc. Harm. 5.00, Based on Harm. 4, Transpose +4 semitones, Detune -18 steps\n",
-     "partialshift: 5\x03: read as 5; reading stops at character 3\n", 0},
-    {"lines_of_standard_input", {}, "2.7\n\n5\r\n   \n31.99", 
+     "5\\x03: Calc. Harm. 5.00, Based on Harm. 4, Transpose +4 semitones, Detune -18 steps\n",
+     "partialshift: 5\\x03: read as 5; reading stops at the control character \\x03\n", 1},
+    {"lines_of_standard_input", {}, "2.7\n\n5\r\n   \n31.99",
      std::string(text_2_7) +
      "5: Calc. Harm. 5.00, Based on Harm. 4, Transpose +4 semitones, Detune -18 steps\n"
      "31.99: Calc. Harm. 31.99, Based on Harm. 16, Transpose +12 semitones, Detune -1 steps\n",
-     "partialshift: empty entry: no value\npartialshift: empty entry: no value\n", 1},
+     "", 0},
     {"ctrl_z_byte_on_standard_input", {"--format=tsv"}, "2.7\x1a" "5\n4\n",
      std::string(tsv_header) + "2.7\x1a" "5\t2.70\t2\t+5\t+24\n4\t4.00\t4\t+0\t+0\n",
-     "partialshift: 2.7\x1a" "5: read as 2.7; reading stops at character 26\n", 0},
+     "partialshift: line 1: 2.7\\x1a5: read as 2.7; reading stops at the control character \\x1a\n", 1},
     {"tsv_from_standard_input", {"--format=tsv"}, "1.5\n", std::string(tsv_header) + "1.5\t1.50\t1\t+7\t+2\n", "", 0},
     {"traps_in_tsv", {"--format=tsv"}, traps_input,
      std::string(tsv_header) + "2.7\t2.70\t2\t+5\t+24\n2,7\t2.00\t2\t+0\t+0\n3/2\t3.00\t2\t+7\t+2\n16\t16.00\t16\t+0\t+0\n",
@@ -121,6 +122,100 @@ const batch_case batch_cases[] = {
      "All rights reserved: no licence to copy, modify or redistribute it has\nbeen granted yet.\n", "", 0},
 };
 
+// Entries that would act on the terminal: every byte of them that is not a
+// character to show is written as \xHH, in the messages and the text format.
+const std::string result_5 = ": Calc. Harm. 5.00, Based on Harm. 4, Transpose +4 semitones, Detune -18 steps\n";
+const std::string long_x(100, 'x');
+const std::string spaces(400, ' ');
+
+std::string fives(int count) {
+    std::string lines;
+    for (int i = 0; i < count; ++i) lines += "5\n";
+    return lines;
+}
+std::string fives_out(int count) {
+    std::string lines;
+    for (int i = 0; i < count; ++i) lines += "5" + result_5;
+    return lines;
+}
+
+const batch_case untrusted_cases[] = {
+    {"terminal_modes_and_title", {}, "40\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?1000h\x1b]2;pwned\x07\n", "",
+     "partialshift: line 1: 40\\x1b[?1049h\\x1b[?25l\\x1b[?7l\\x1b[?1000h\\x1b]2;pwned\\x07: read as 40; "
+     "reading stops at an escape; outside the range 0.25 to 31.99\n", 1},
+    {"terminal_query_in_the_result", {}, "5\x1b[c\n", "5\\x1b[c" + result_5,
+     "partialshift: line 1: 5\\x1b[c: read as 5; reading stops at an escape\n", 1},
+    {"carriage_return_inside_a_line", {}, "5\rx\n", "5\\x0dx" + result_5,
+     "partialshift: line 1: 5\\x0dx: read as 5; reading stops at a carriage return\n", 1},
+    {"nul_keeps_the_reason", {}, std::string("2\0x\n\0\n", 6),
+     "2\\x00x: Calc. Harm. 2.00, Based on Harm. 2, Transpose +0 semitones, Detune +0 steps\n",
+     "partialshift: line 1: 2\\x00x: read as 2; reading stops at a NUL\n"
+     "partialshift: line 2: \\x00: no number; reading stops at a NUL; reads as zero, no value\n", 1},
+    {"bytes_that_are_not_utf8", {}, "5\xff\n5\xe2\x80\n5\xc0\xaf\n5\xed\xa0\x80\n",
+     "5\\xff" + result_5 + "5\\xe2\\x80" + result_5 + "5\\xc0\\xaf" + result_5 + "5\\xed\\xa0\\x80" + result_5,
+     "partialshift: line 1: 5\\xff: read as 5; reading stops at the byte \\xff\n"
+     "partialshift: line 2: 5\\xe2\\x80: read as 5; reading stops at the byte \\xe2\n"
+     "partialshift: line 3: 5\\xc0\\xaf: read as 5; reading stops at the byte \\xc0\n"
+     "partialshift: line 4: 5\\xed\\xa0\\x80: read as 5; reading stops at the byte \\xed\n", 1},
+    {"c1_control_and_reordering", {"5\xc2\x9b", "5\xe2\x80\xae"}, "",
+     "5\\xc2\\x9b" + result_5 + "5\\xe2\\x80\\xae" + result_5,
+     "partialshift: 5\\xc2\\x9b: read as 5; reading stops at the control character \\xc2\\x9b\n"
+     "partialshift: 5\\xe2\\x80\\xae: read as 5; reading stops at the invisible character \\xe2\\x80\\xae\n", 1},
+    {"delete_and_other_controls", {"5\x7f", "5\x01"}, "", "5\\x7f" + result_5 + "5\\x01" + result_5,
+     "partialshift: 5\\x7f: read as 5; reading stops at the control character \\x7f\n"
+     "partialshift: 5\\x01: read as 5; reading stops at the control character \\x01\n", 1},
+    {"utf8_text_shown_as_it_is", {"5\xc3\xa9"}, "", "5\xc3\xa9" + result_5,
+     "partialshift: 5\xc3\xa9: read as 5; reading stops at '\xc3\xa9'\n", 1},
+    {"backslash_doubled", {"5\\x1b"}, "", "5\\\\x1b" + result_5,
+     "partialshift: 5\\\\x1b: read as 5; reading stops at '\\\\'\n", 1},
+    {"tsv_escapes_return_backslash_and_nul", {"--format=tsv"}, std::string("2.7\rx\n2.7\\\n2\0\n", 13),
+     std::string(tsv_header) + "2.7\\rx\t2.70\t2\t+5\t+24\n2.7\\\\\t2.70\t2\t+5\t+24\n2\\0\t2.00\t2\t+0\t+0\n",
+     "partialshift: line 1: 2.7\\x0dx: read as 2.7; reading stops at a carriage return\n"
+     "partialshift: line 2: 2.7\\\\: read as 2.7; reading stops at '\\\\'\n"
+     "partialshift: line 3: 2\\x00: read as 2; reading stops at a NUL\n", 1},
+    {"tsv_escapes_a_line_feed", {"--format=tsv", "2.7\nx"}, "", std::string(tsv_header) + "2.7\\nx\t2.70\t2\t+5\t+24\n",
+     "partialshift: 2.7\\x0ax: read as 2.7; reading stops at a line feed\n", 1},
+    {"json_escapes_a_nul", {"--format=json"}, std::string("5\0\n", 3),
+     "{\"entry\":\"5\\u0000\",\"calc_harm\":5.00,\"base_harm\":4,\"transpose\":4,\"detune\":-18}\n",
+     "partialshift: line 1: 5\\x00: read as 5; reading stops at a NUL\n", 1},
+};
+
+// Plain text as a person or a script gives it: blank lines and a byte-order
+// mark skipped, messages that name the line and the character, only the
+// start of a very long entry shown.
+const batch_case friendly_cases[] = {
+    {"byte_order_mark_and_blank_lines", {}, "\xef\xbb\xbf" "2.7\n\n \t \n\r\n5\n", std::string(text_2_7) + "5" + result_5,
+     "", 0},
+    {"byte_order_mark_alone_on_the_first_line", {}, "\xef\xbb\xbf\n5\n", "5" + result_5, "", 0},
+    {"byte_order_mark_after_the_start", {}, "5\n\xef\xbb\xbf" "5\n", "5" + result_5,
+     "partialshift: line 2: \\xef\\xbb\\xbf5: no number; reading stops at the invisible character \\xef\\xbb\\xbf; "
+     "reads as zero, no value\n", 1},
+    {"names_a_tab_and_a_space", {}, "5\t6\n5 6\n", "5\\x096" + result_5 + "5 6" + result_5,
+     "partialshift: line 1: 5\\x096: read as 5; reading stops at a tab\n"
+     "partialshift: line 2: 5 6: read as 5; reading stops at a space\n", 1},
+    {"blank_arguments_are_still_entries", {" "}, "", "", "partialshift: empty entry: no value\n", 1},
+    {"message_shows_80_characters", {"2.7" + long_x}, "",
+     "2.7" + long_x + ": Calc. Harm. 2.70, Based on Harm. 2, Transpose +5 semitones, Detune +24 steps\n",
+     "partialshift: 2.7" + long_x.substr(0, 77) + "...: read as 2.7; reading stops at 'x'\n", 1},
+    {"line_longer_than_an_entry_with_text_at_its_end", {}, "2.7" + spaces + "x\n",
+     "2.7" + spaces.substr(0, 317) + "...: Calc. Harm. 2.70, Based on Harm. 2, Transpose +5 semitones, Detune +24 steps\n",
+     "partialshift: line 1: 2.7" + spaces.substr(0, 77) + "...: read as 2.7; reading stops at a space\n", 1},
+    {"line_longer_than_an_entry_with_blanks_at_its_end", {"--format=tsv"}, "2.7" + spaces + "\r\n",
+     std::string(tsv_header) + "2.7" + spaces.substr(0, 317) + "...\t2.70\t2\t+5\t+24\n", "", 0},
+    {"long_line_cut_where_a_character_ends", {}, "5" + std::string(318, ' ') + "\xc3\xa9x\n",
+     "5" + std::string(318, ' ') + "..." + result_5,
+     "partialshift: line 1: 5" + std::string(79, ' ') + "...: read as 5; reading stops at a space\n", 1},
+    {"number_longer_than_an_entry", {}, "2." + std::string(400, '0') + "\n",
+     "2." + std::string(318, '0') + "...: Calc. Harm. 2.00, Based on Harm. 2, Transpose +0 semitones, Detune +0 steps\n",
+     "partialshift: line 1: 2." + std::string(78, '0') +
+         "...: read as 2." + std::string(253, '0') + "; reading stops after 255 characters, the most an entry holds\n", 1},
+    // Input is read in blocks of 64 KiB: these lines begin in one and end in the next.
+    {"line_end_across_two_reads", {}, fives(32766) + "2.7\r\n", fives_out(32766) + text_2_7, "", 0},
+    {"long_line_across_two_reads", {}, fives(32000) + "2.7" + spaces + spaces + "x\n",
+     fives_out(32000) + "2.7" + std::string(317, ' ') + "...: Calc. Harm. 2.70, Based on Harm. 2, Transpose +5 semitones, Detune +24 steps\n",
+     "partialshift: line 32001: 2.7" + spaces.substr(0, 77) + "...: read as 2.7; reading stops at a space\n", 1},
+};
+
 void PrintTo(const batch_case& c, std::ostream* os) { *os << c.name; }
 
 class batch_mode : public testing::TestWithParam<batch_case> {};
@@ -133,8 +228,10 @@ TEST_P(batch_mode, writes_results_diagnostics_and_status) {
     EXPECT_EQ(r.status, c.status);
 }
 
-INSTANTIATE_TEST_SUITE_P(cases, batch_mode, testing::ValuesIn(batch_cases),
-                         [](const testing::TestParamInfo<batch_case>& p) { return std::string(p.param.name); });
+const auto case_name = [](const testing::TestParamInfo<batch_case>& p) { return std::string(p.param.name); };
+INSTANTIATE_TEST_SUITE_P(cases, batch_mode, testing::ValuesIn(batch_cases), case_name);
+INSTANTIATE_TEST_SUITE_P(untrusted_bytes, batch_mode, testing::ValuesIn(untrusted_cases), case_name);
+INSTANTIATE_TEST_SUITE_P(friendly_lines, batch_mode, testing::ValuesIn(friendly_cases), case_name);
 
 TEST(batch_help, short_and_long_option_show_both_modes_with_an_example) {
     for (const char* option : {"-h", "--help"}) {
@@ -207,6 +304,147 @@ TEST(batch_table, adds_63_columns_to_tsv_and_an_array_to_json) {
               0U)
         << json.out;
     EXPECT_TRUE(json.out.ends_with(",15.75]}\n")) << json.out;
+}
+
+// A program that talks to partialshift through pipes writes a line and waits
+// for its answer before it writes the next: each answer must come while the
+// input stays open.
+TEST(batch_as_a_coprocess, answers_each_line_before_the_next_arrives) {
+    using namespace std::chrono_literals;
+    struct exchange {
+        std::vector<std::string> arguments;
+        std::vector<std::string> lines;      // written one at a time, each in pieces
+        std::vector<std::string> out_lines;  // awaited after each line: the header first
+        std::vector<std::string> err_lines;
+    };
+    const exchange exchanges[] = {
+        {{}, {"2.7\n", "5\n"}, {text_2_7, "5" + result_5}, {"", ""}},
+        {{"--format=tsv"}, {"2.7\n", "40\n"}, {std::string(tsv_header) + "2.7\t2.70\t2\t+5\t+24\n", ""},
+         {"", "partialshift: line 2: 40: outside the range 0.25 to 31.99\n"}},
+        {{"--format=json"}, {"5\r\n"}, {"{\"entry\":\"5\",\"calc_harm\":5.00,\"base_harm\":4,\"transpose\":4,\"detune\":-18}\n"},
+         {""}},
+    };
+    for (const exchange& e : exchanges) {
+        test_support::coprocess program(PARTIALSHIFT_EXE, e.arguments);
+        for (std::size_t i = 0; i < e.lines.size(); ++i) {
+            // In two pieces, so that a line is also taken in parts.
+            const std::string& line = e.lines[i];
+            program.write(line.substr(0, 1));
+            std::this_thread::sleep_for(20ms);
+            program.write(line.substr(1));
+            std::string out;
+            while (out.size() < e.out_lines[i].size()) {
+                const std::optional<std::string> got = program.out_line(10s);
+                if (!got) break;
+                out += *got;
+            }
+            EXPECT_EQ(out, e.out_lines[i]) << "after line " << i + 1 << " with the input still open";
+            if (!e.err_lines[i].empty()) {
+                EXPECT_EQ(program.err_line(10s).value_or(""), e.err_lines[i]);
+            }
+        }
+        const test_support::coprocess::ending end = program.finish();
+        EXPECT_EQ(end.out, "");
+        EXPECT_EQ(end.err, "");
+    }
+}
+
+// Memory stays the same whatever the length of a line: a line of 100 MB
+// needs no more than one of 1 MB.
+TEST(batch_memory, stays_flat_at_any_line_length) {
+    struct long_line {
+        const char* name;
+        char fill;
+        std::string end;  // after the fill: the line end, or nothing
+    };
+    const long_line lines[] = {
+        {"NULs without a line end", '\0', ""},
+        {"digits", '7', "\n"},
+        {"blanks, then text", ' ', "x\n"},
+    };
+    constexpr std::size_t megabyte = 1 << 20;
+    for (const long_line& l : lines) {
+        long peak[2] = {0, 0};
+        std::string err[2];
+        int i = 0;
+        for (const std::size_t megabytes : {std::size_t{1}, std::size_t{100}}) {
+            test_support::coprocess program(PARTIALSHIFT_EXE, {"--format=tsv"});
+            program.write("2.7\n");
+            const std::string block(megabyte, l.fill);
+            for (std::size_t m = 0; m < megabytes; ++m) program.write(block);
+            program.write(l.end);
+            const test_support::coprocess::ending end = program.finish();
+            EXPECT_EQ(end.status, 1) << l.name;
+            peak[i] = end.peak_kilobytes;
+            err[i] = end.err;
+            ++i;
+        }
+        EXPECT_EQ(err[0], err[1]) << l.name << ": the same message whatever the length";
+        EXPECT_LT(err[1].size(), 500U) << l.name;
+        EXPECT_LT(peak[1], peak[0] + 8 * 1024) << l.name << ": peak resident size in kB, for 1 MB then 100 MB";
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool address_sanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool address_sanitizer = true;
+#else
+constexpr bool address_sanitizer = false;
+#endif
+#else
+constexpr bool address_sanitizer = false;
+#endif
+
+// Memory that runs out is the program's own report and status, on every
+// path: under an address-space limit just too small for the run, the program
+// either cannot be loaded at all (the system's loader says so, status 127)
+// or says "out of memory" with status 1 — never an abort.
+TEST(batch_memory, running_out_is_reported_on_every_path) {
+    if (address_sanitizer) {
+        GTEST_SKIP() << "the address sanitizer reserves more address space than any limit here leaves, and ends a "
+                        "failed allocation itself: the builds without it run this";
+    }
+    struct path {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string input;
+    };
+    std::string many_lines;
+    for (int i = 0; i < 2000; ++i) many_lines += "2.7\n40\n";
+    const path paths[] = {
+        {"ratios as arguments", {"--table", "2.7", "40"}, ""},
+        {"lines of standard input", {"--format=tsv", "--table"}, many_lines},
+        {"help", {"--help"}, ""},
+    };
+    for (const path& p : paths) {
+        const auto run_under = [&](std::size_t limit) {
+            return test_support::run_program(PARTIALSHIFT_EXE, p.arguments, p.input, "", limit);
+        };
+        const program_run unlimited = run_under(0);
+        const auto as_unlimited = [&](const program_run& r) {
+            return r.status == unlimited.status && r.out == unlimited.out && r.err == unlimited.err;
+        };
+        // The smallest limit (to 4 KiB) under which the run is as without one.
+        std::size_t enough = std::size_t{1} << 32;
+        std::size_t too_little = 0;
+        ASSERT_TRUE(as_unlimited(run_under(enough))) << p.name;
+        while (enough - too_little > 4096) {
+            const std::size_t middle = (enough + too_little) / 2;
+            if (as_unlimited(run_under(middle))) enough = middle;
+            else too_little = middle;
+        }
+        int reports = 0;
+        for (std::size_t less = 4096; less <= (std::size_t{1} << 20) && less < enough; less += 4096) {
+            const program_run r = run_under(enough - less);
+            if (r.status == 127) continue;  // not loaded
+            EXPECT_EQ(r.status, 1) << p.name << " under " << enough - less << " bytes: " << r.err;
+            EXPECT_EQ(r.err, "partialshift: out of memory\n") << p.name << " under " << enough - less << " bytes";
+            if (r.err == "partialshift: out of memory\n") ++reports;
+        }
+        EXPECT_GT(reports, 0) << p.name << ": no limit left the program loaded yet short of memory";
+    }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include "support/worked_examples.hpp"
 #include "support/fake_platform.hpp"
+#include "support/screen_check.hpp"
+#include "quoted_reports.hpp"
 
 namespace calculator {
 namespace {
@@ -17,7 +19,6 @@ using test_support::fake_platform;
 namespace keys = test_support::keys;
 
 constexpr std::uint8_t normal = 0x07;  // light grey on black
-constexpr std::uint8_t blue = 0x17;    // light grey on blue
 constexpr std::uint8_t red = 0x47;     // light grey on red
 
 // Runs the calculator over the typed entries until the keys run out or it ends.
@@ -68,14 +69,7 @@ protected:
 
 TEST_F(calculator_session, start_screen_shows_title_hints_and_prompt) {
     run();
-    EXPECT_EQ(text(1, 21, 57), title_text);
-    EXPECT_TRUE(all_attributes(1, 21, 57, blue));
-    EXPECT_EQ(at(1, 20).attribute, normal);
-    EXPECT_EQ(at(1, 58).attribute, normal);
-    EXPECT_EQ(text(3, 21, 77), "          " + std::string(prompt_text) + "              (Range: 0.25 - 31.99)");
-    EXPECT_EQ(text(4, 21, 72), std::string(quit_text));
-    for (int row = 5; row <= 25; ++row) EXPECT_EQ(io.row_text(row), std::string(80, ' ')) << row;
-    EXPECT_EQ(io.last().cursor, (console::cursor_view{{3, 43}, true}));
+    EXPECT_EQ(test_support::joined(test_support::start_screen_differences(test_support::frame_screen(io.last()))), "");
 }
 
 TEST(table_row_text, numbers_end_in_columns_9_27_45_and_63) {
@@ -90,27 +84,8 @@ TEST_P(accepted_entries, draw_panel_table_and_one_red_cell) {
     const test_support::worked_example& e = GetParam();
     enter(e.entry);
     run();
-
-    EXPECT_EQ(text(5, 2, 21), " Calc. Harm.:" + std::string(e.calc_harm) + " ");
-    EXPECT_TRUE(all_attributes(5, 2, 21, red));
-    EXPECT_EQ(at(5, 22).attribute, normal);
-    EXPECT_EQ(text(5, 23, 42), " Based on Harm.: " + std::string(e.base_harm) + " ");
-    EXPECT_EQ(text(5, 40, 41), e.base_harm);
-    EXPECT_EQ(text(5, 56, 58), e.transpose);
-    EXPECT_EQ(text(5, 70, 72), e.detune);
-    EXPECT_EQ(text(5, 44, 55), " Transpose: ");
-    EXPECT_EQ(text(5, 61, 69), " Detune: ");
-    EXPECT_TRUE(all_attributes(5, 23, 42, blue));
-    EXPECT_TRUE(all_attributes(5, 44, 59, blue));
-    EXPECT_TRUE(all_attributes(5, 61, 73, blue));
-    for (int untouched : {1, 22, 43, 60, 74}) EXPECT_EQ(at(5, untouched).attribute, normal) << untouched;
-
-    EXPECT_EQ(text(7, 1, 70), table_header_text);
-    for (int k = 1; k <= 16; ++k) EXPECT_EQ(text(7 + k, 1, 9), table_row_text(k).substr(0, 9));
-    EXPECT_EQ(red_cells(), std::vector<int>{e.highlighted});
-    EXPECT_EQ(value_of(e.highlighted), e.calc_harm);
-    EXPECT_EQ(text(3, 43, 56), std::string(14, ' '));  // the entry is wiped at the next prompt
-    EXPECT_EQ(io.last().cursor, (console::cursor_view{{3, 43}, true}));
+    EXPECT_EQ(test_support::joined(test_support::worked_example_differences(test_support::frame_screen(io.last()), e)),
+              "");
 }
 
 INSTANTIATE_TEST_SUITE_P(worked_examples, accepted_entries, testing::ValuesIn(test_support::worked_examples),
@@ -216,10 +191,23 @@ TEST_F(calculator_session, an_entry_too_large_for_a_double_reports_error_6) {
     // lower, over the panel, in light grey on black, with no line end after it.
     std::smatch report;
     const std::string row5 = io.row_text(5);
-    ASSERT_TRUE(std::regex_search(row5, report, std::regex("^Error 6 at pgm-ctr: [1-9][0-9]*"))) << row5;
+    ASSERT_TRUE(std::regex_search(row5, report, std::regex("^Error 6 at pgm-ctr: 90"))) << row5;
     const int length = static_cast<int>(report.length());
     EXPECT_TRUE(all_attributes(5, 1, length, normal));
     EXPECT_EQ(io.last().cursor.position, (console::screen_position{5, length + 1}));
+}
+
+// The README and the manual page show the report of an entry too large to
+// hold; it must be the one the program gives.
+TEST_F(calculator_session, the_report_the_documents_quote_is_the_one_shown) {
+    enter("1E400");
+    run();
+    const std::string report = "Error 6 at pgm-ctr: 90";
+    EXPECT_EQ(io.row_text(5).substr(0, report.size() + 1), report + " ");
+    for (const auto* quoted : {&test_support::readme_reports, &test_support::manual_reports}) {
+        EXPECT_FALSE(quoted->empty()) << "no report quoted";
+        for (const std::string_view text : *quoted) EXPECT_EQ(text, report);
+    }
 }
 
 }  // namespace

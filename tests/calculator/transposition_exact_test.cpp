@@ -6,6 +6,7 @@
 
 #include "support/mpfr_caches.hpp"
 #include "support/mpfr_number.hpp"
+#include "support/two_decimal_entries.hpp"
 
 namespace calculator {
 namespace {
@@ -65,10 +66,10 @@ TEST(transposition_exact, worked_entries) {
 
 // The entry as typed, not only the double it reads as.
 TEST(transposition_exact, every_two_decimal_entry) {
-    for (int hundredths = 25; hundredths <= 3199; ++hundredths) {
-        const double entry = hundredths / 100.0;
+    for (const test_support::two_decimal_entry& two_decimal : test_support::two_decimal_entries()) {
+        const double entry = two_decimal.value;
         const transposition_result r = compute_transposition(entry);
-        const exact_shift e = exact_shift_of_entry(hundredths, r.base_harm);
+        const exact_shift e = exact_shift_of_entry(two_decimal.hundredths, r.base_harm);
         ASSERT_EQ(r.transpose, e.transpose) << entry;
         ASSERT_EQ(r.detune, e.detune) << entry;
         ASSERT_TRUE(exact(entry));

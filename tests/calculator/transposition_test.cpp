@@ -2,6 +2,7 @@
 
 #include "numbers/float_status.hpp"
 #include "support/worked_examples.hpp"
+#include "support/two_decimal_entries.hpp"
 
 #include <gtest/gtest.h>
 
@@ -87,8 +88,8 @@ TEST(transposition, new_harm_is_h_times_ratio) {
 // and the results lie in their ranges. (transposition_exact_test.cpp compares
 // them with exact arithmetic.)
 TEST(transposition, every_two_decimal_entry_keeps_its_ranges) {
-    for (int hundredths = 25; hundredths <= 3199; ++hundredths) {
-        const double entry = hundredths / 100.0;
+    for (const test_support::two_decimal_entry& two_decimal : test_support::two_decimal_entries()) {
+        const double entry = two_decimal.value;
         SCOPED_TRACE(entry);
         const transposition_result r = compute_transposition(entry);
         ASSERT_EQ(r.base_harm * r.ratio, entry);

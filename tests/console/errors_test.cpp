@@ -12,10 +12,13 @@
 
 namespace {
 
-using console::call_site;
+using console::error_location;
 using console::screen_position;
 using test_support::fake_platform;
 using test_support::program_ended;
+
+// Where a call stands that a test does not look at.
+constexpr error_location any_place{7};
 
 class errors : public testing::Test {
 protected:
@@ -44,9 +47,9 @@ protected:
 struct report_case {
     const char* name;
     void (*setup)(console::console&);
-    void (*fail)(console::console&, call_site);
+    void (*fail)(console::console&, error_location);
     const char* text;   // the report without the counter
-    bool with_counter;  // whether the call's line follows the text
+    bool with_counter;  // whether the location follows the text
 };
 
 class report : public errors, public testing::WithParamInterface<report_case> {};
@@ -54,11 +57,11 @@ class report : public errors, public testing::WithParamInterface<report_case> {}
 TEST_P(report, names_the_error_and_the_call_on_the_next_row_in_light_grey) {
     const report_case& c = GetParam();
     c.setup(con);
-    const call_site site = call_site::current();
+    const error_location site{318};
     EXPECT_EQ(status_of([&] { c.fail(con, site); }), 0);
 
     std::string expected = c.text;
-    if (c.with_counter) expected += std::to_string(site.line());
+    if (c.with_counter) expected += "318";
     // The cursor stood on row 10, so the report fills the start of row 11.
     EXPECT_EQ(io.row_text(11), padded(expected));
     for (std::size_t column = 0; column < expected.size(); ++column)
@@ -70,7 +73,7 @@ TEST_P(report, names_the_error_and_the_call_on_the_next_row_in_light_grey) {
 }
 
 void nothing(console::console&) {}
-void coloured(console::console& con) { con.set_color(14, 4, 0); }
+void coloured(console::console& con) { con.set_color(14, 4, 0, any_place); }
 void overflow_pending(console::console& con) { con.float_error().record(6); }
 void division_pending(console::console& con) { con.float_error().record(11); }
 
@@ -78,96 +81,112 @@ INSTANTIATE_TEST_SUITE_P(
     errors, report,
     testing::Values(
         report_case{"error_6_at_its_call", nothing,
-                    [](console::console& con, call_site site) { con.raise_error(6, site); },
+                    [](console::console& con, error_location site) { con.raise_error(6, site); },
                     "Error 6 at pgm-ctr: ", true},
         report_case{"error_240_keeps_its_location", nothing,
-                    [](console::console& con, call_site site) { con.raise_error(240, site); },
+                    [](console::console& con, error_location site) { con.raise_error(240, site); },
                     "Error 240 at pgm-ctr: ", true},
         report_case{"error_241_has_no_location", nothing,
-                    [](console::console& con, call_site site) { con.raise_error(241, site); },
+                    [](console::console& con, error_location site) { con.raise_error(241, site); },
                     "Error 241", false},
         report_case{"error_244_has_no_location", nothing,
-                    [](console::console& con, call_site site) { con.raise_error(244, site); },
+                    [](console::console& con, error_location site) { con.raise_error(244, site); },
                     "Error 244", false},
         report_case{"failed_locate_names_the_locate_and_moves_nothing", nothing,
-                    [](console::console& con, call_site site) { con.locate(26, 1, site); },
+                    [](console::console& con, error_location site) { con.locate(26, 1, site); },
                     "Error 5 at pgm-ctr: ", true},
         report_case{"failed_locate_column_moves_nothing_either", nothing,
-                    [](console::console& con, call_site site) { con.locate(3, 81, site); },
+                    [](console::console& con, error_location site) { con.locate(3, 81, site); },
                     "Error 5 at pgm-ctr: ", true},
         report_case{"bad_colour", nothing,
-                    [](console::console& con, call_site site) { con.set_color(32, 0, 0, site); },
+                    [](console::console& con, error_location site) { con.set_color(32, 0, 0, site); },
                     "Error 5 at pgm-ctr: ", true},
         report_case{"pending_error_wins_over_a_set_color_error", overflow_pending,
-                    [](console::console& con, call_site site) { con.set_color(7, 16, 0, site); },
+                    [](console::console& con, error_location site) { con.set_color(7, 16, 0, site); },
                     "Error 6 at pgm-ctr: ", true},
         report_case{"report_is_light_grey_on_black_whatever_the_colour", coloured,
-                    [](console::console& con, call_site site) { con.raise_error(5, site); },
+                    [](console::console& con, error_location site) { con.raise_error(5, site); },
                     "Error 5 at pgm-ctr: ", true},
         report_case{"check_raises_the_pending_error_at_the_check", division_pending,
-                    [](console::console& con, call_site site) { con.check_float_error(site); },
+                    [](console::console& con, error_location site) { con.check_float_error(site); },
                     "Error 11 at pgm-ctr: ", true},
         report_case{"pending_error_replaces_an_internal_one_with_a_location", overflow_pending,
-                    [](console::console& con, call_site site) { con.raise_error(244, site); },
+                    [](console::console& con, error_location site) { con.raise_error(244, site); },
                     "Error 6 at pgm-ctr: ", true},
         report_case{"text_too_long", nothing,
-                    [](console::console& con, call_site site) {
+                    [](console::console& con, error_location site) {
                         con.print_text(std::string(console::max_text_length + 1, 'x'), site);
                     },
                     "Error 15 at pgm-ctr: ", true},
         report_case{"prompt_too_long", nothing,
-                    [](console::console& con, call_site site) {
+                    [](console::console& con, error_location site) {
                         const std::string prompt(console::max_text_length + 1, 'x');
                         con.input_number({prompt, true, 0x40}, site);
                     },
                     "Error 15 at pgm-ctr: ", true},
         report_case{"format_without_a_numeric_field", nothing,
-                    [](console::console& con, call_site site) { con.format_field("abc", 1.0, site); },
+                    [](console::console& con, error_location site) { con.format_field("abc", 1.0, site); },
                     "Error 5 at pgm-ctr: ", true},
         report_case{"empty_format", nothing,
-                    [](console::console& con, call_site site) { con.format_field("", 1.0, site); },
+                    [](console::console& con, error_location site) { con.format_field("", 1.0, site); },
                     "Error 5 at pgm-ctr: ", true},
         report_case{"pending_error_wins_over_a_format_error", division_pending,
-                    [](console::console& con, call_site site) { con.format_field("", 1.0, site); },
+                    [](console::console& con, error_location site) { con.format_field("", 1.0, site); },
                     "Error 11 at pgm-ctr: ", true},
         report_case{"format_too_long", nothing,
-                    [](console::console& con, call_site site) {
+                    [](console::console& con, error_location site) {
                         con.format_field(std::string(console::max_text_length + 1, '#'), 1.0, site);
                     },
                     "Error 15 at pgm-ctr: ", true},
         report_case{"field_result_too_long", nothing,
-                    [](console::console& con, call_site site) {
+                    [](console::console& con, error_location site) {
                         // The longest format: a one-digit field, then literal text.
                         const std::string format = "#" + std::string(console::max_text_length - 1, 'x');
                         con.format_field(format, 99.0, site);  // "%99" and the literal text
                     },
                     "Error 15 at pgm-ctr: ", true},
         report_case{"asked_for_a_pending_error_when_none_is_pending", nothing,
-                    [](console::console& con, call_site site) { con.raise_error(0, site); },
+                    [](console::console& con, error_location site) { con.raise_error(0, site); },
                     "Error 242", false}),
     [](const testing::TestParamInfo<report_case>& param) { return param.param.name; });
 
-TEST_F(errors, the_default_call_site_is_the_line_of_the_call) {
-    const auto line = console::call_site::current().line(); EXPECT_EQ(status_of([&] { con.locate(26, 1); }), 0);
-    EXPECT_EQ(io.row_text(11), padded("Error 5 at pgm-ctr: " + std::to_string(line)));
+// The location is the caller's number, in decimal without leading zeros; 0
+// stands for none.
+struct location_case {
+    std::uint32_t counter;
+    const char* report;
+};
+
+class reported_location : public errors, public testing::WithParamInterface<location_case> {};
+
+TEST_P(reported_location, is_the_number_the_caller_gave) {
+    EXPECT_EQ(status_of([&] { con.locate(26, 1, {GetParam().counter}); }), 0);
+    EXPECT_EQ(io.row_text(11), padded(GetParam().report));
 }
 
+INSTANTIATE_TEST_SUITE_P(errors, reported_location,
+                         testing::Values(location_case{90, "Error 5 at pgm-ctr: 90"},
+                                         location_case{1, "Error 5 at pgm-ctr: 1"},
+                                         location_case{100, "Error 5 at pgm-ctr: 100"},
+                                         location_case{4294967295U, "Error 5 at pgm-ctr: 4294967295"},
+                                         location_case{0, "Error 5"}));
+
 TEST_F(errors, a_report_from_row_24_scrolls_first_and_stands_on_row_24) {
-    con.locate(24, 1);
-    con.print_text("last row");
-    con.locate(25, 1);
-    con.print_text("bottom");
-    con.locate(24, 9);
-    EXPECT_EQ(status_of([&] { con.raise_error(244); }), 0);
+    con.locate(24, 1, any_place);
+    con.print_text("last row", any_place);
+    con.locate(25, 1, any_place);
+    con.print_text("bottom", any_place);
+    con.locate(24, 9, any_place);
+    EXPECT_EQ(status_of([&] { con.raise_error(244, any_place); }), 0);
     EXPECT_EQ(io.row_text(23), padded("last row"));
     EXPECT_EQ(io.row_text(24), padded("Error 244"));
     EXPECT_EQ(io.row_text(25), padded("bottom"));
 }
 
 TEST_F(errors, a_report_from_row_25_goes_to_row_24_and_leaves_row_25) {
-    con.locate(25, 1);
-    con.print_text("bottom");
-    EXPECT_EQ(status_of([&] { con.raise_error(244); }), 0);
+    con.locate(25, 1, any_place);
+    con.print_text("bottom", any_place);
+    EXPECT_EQ(status_of([&] { con.raise_error(244, any_place); }), 0);
     EXPECT_EQ(io.row_text(24), padded("Error 244"));
     EXPECT_EQ(io.row_text(25), padded("bottom"));
 }
@@ -175,9 +194,9 @@ TEST_F(errors, a_report_from_row_25_goes_to_row_24_and_leaves_row_25) {
 // --- the end of the program -------------------------------------------------
 
 TEST_F(errors, quit_leaves_a_blank_screen_with_the_cursor_home_and_status_0) {
-    con.set_color(7, 1, 0);
-    con.print_text("gone");
-    con.set_color(7, 0, 0);
+    con.set_color(7, 1, 0, any_place);
+    con.print_text("gone", any_place);
+    con.set_color(7, 0, 0, any_place);
     con.clear_screen();
     EXPECT_EQ(status_of([&] { con.end_program(); }), 0);
     EXPECT_EQ(io.presents(), 1U);  // output is shown once, at the end
@@ -189,30 +208,30 @@ TEST_F(errors, quit_leaves_a_blank_screen_with_the_cursor_home_and_status_0) {
 
 TEST_F(errors, output_alone_is_not_shown_before_the_end) {
     for (int i = 0; i < 30; ++i) {
-        con.print_text("some text");
+        con.print_text("some text", any_place);
         con.new_line();
     }
     EXPECT_EQ(io.presents(), 0U);
-    EXPECT_EQ(status_of([&] { con.raise_error(5); }), 0);
+    EXPECT_EQ(status_of([&] { con.raise_error(5, any_place); }), 0);
     EXPECT_EQ(io.presents(), 1U);
 }
 
 TEST_F(errors, check_without_a_pending_error_changes_nothing) {
-    con.check_float_error();
+    con.check_float_error(any_place);
     EXPECT_EQ(io.presents(), 0U);
     EXPECT_EQ(con.text_screen().cursor_row(), 10);
     EXPECT_EQ(con.text_screen().cursor_column(), 5);
 }
 
 TEST_F(errors, the_longest_text_is_accepted) {
-    con.print_text(std::string(console::max_text_length, 'x'));
+    con.print_text(std::string(console::max_text_length, 'x'), any_place);
     EXPECT_EQ(io.presents(), 0U);
 }
 
 TEST_F(errors, format_field_gives_the_field_text_and_shows_nothing) {
-    EXPECT_EQ(con.format_field("###.##", 2.7), "  2.70");
-    EXPECT_EQ(con.format_field("+##", 5), " +5");
-    EXPECT_EQ(con.format_field("##", 2), " 2");
+    EXPECT_EQ(con.format_field("###.##", 2.7, any_place), "  2.70");
+    EXPECT_EQ(con.format_field("+##", 5, any_place), " +5");
+    EXPECT_EQ(con.format_field("##", 2, any_place), " 2");
     EXPECT_EQ(io.presents(), 0U);
     EXPECT_EQ(con.float_error().peek(), 0);
 }
@@ -371,7 +390,7 @@ TEST_F(errors, the_first_fault_wins_until_it_is_reported) {
     con.note_float_step(numbers::float_step::division, quotient(1.0, zero));
     const double x = zero + largest;
     con.note_float_step(numbers::float_step::arithmetic, {.result = x * (zero + 2.0), .operand = x});
-    EXPECT_EQ(status_of([&] { con.check_float_error(); }), 0);
+    EXPECT_EQ(status_of([&] { con.check_float_error(any_place); }), 0);
     EXPECT_EQ(io.row_text(11).substr(0, 20), "Error 11 at pgm-ctr:");
 }
 

@@ -16,6 +16,9 @@ using console::screen_position;
 using test_support::fake_platform;
 namespace keys = test_support::keys;
 
+// Where a call stands: these tests end in no report that shows it.
+constexpr console::error_location any_place{7};
+
 std::string line_text(const console::console& con) {
     const console::input_line& line = con.line();
     return {reinterpret_cast<const char*>(line.text.data()), line.length};
@@ -114,8 +117,8 @@ TEST_F(line_editor, backspace_on_an_empty_line_changes_nothing_on_the_screen) {
 }
 
 TEST_F(line_editor, esc_leaves_the_cursor_on_the_first_blanked_cell) {
-    con.locate(3, 31);
-    con.print_text(" Calculate: ");
+    con.locate(3, 31, any_place);
+    con.print_text(" Calculate: ", any_place);
     edit(followed_by(typed("12.5"), {keys::escape}));
     EXPECT_EQ(cells_from(io.last(), 3, 31, 18), " Calculate:       ");
     EXPECT_EQ(io.last().cursor.position, (screen_position{3, 43}));
@@ -141,7 +144,7 @@ TEST_F(line_editor, a_full_line_still_takes_backspace) {
 // --- erasing across rows ------------------------------------------------------
 
 TEST_F(line_editor, backspace_after_a_wrap_blanks_column_80_of_the_row_above) {
-    con.locate(3, 78);
+    con.locate(3, 78, any_place);
     edit(followed_by(typed("abc"), {keys::backspace}));
     EXPECT_EQ(cells_from(io.last(), 3, 78, 3), "ab ");
     EXPECT_EQ(io.last().cursor.position, (screen_position{3, 80}));
@@ -149,9 +152,9 @@ TEST_F(line_editor, backspace_after_a_wrap_blanks_column_80_of_the_row_above) {
 }
 
 TEST_F(line_editor, backspace_after_a_wrap_pending_on_row_24_scrolls_first) {
-    con.locate(24, 1);
-    con.print_text("marker");
-    con.locate(24, 78);
+    con.locate(24, 1, any_place);
+    con.print_text("marker", any_place);
+    con.locate(24, 78, any_place);
     edit(followed_by(typed("abc"), {keys::backspace}));
     // Before the Backspace: "c" filled column 80 of row 24 and its scroll waits.
     const test_support::frame& before = io.frames().at(3);
@@ -165,7 +168,7 @@ TEST_F(line_editor, backspace_after_a_wrap_pending_on_row_24_scrolls_first) {
 }
 
 TEST_F(line_editor, esc_erases_back_over_a_scroll) {
-    con.locate(24, 75);
+    con.locate(24, 75, any_place);
     edit(followed_by(typed("0123456789"), {keys::escape}));
     // The entry scrolled once: its first six cells are now on row 23.
     EXPECT_EQ(cells_from(io.last(), 23, 75, 6), "      ");
@@ -214,7 +217,7 @@ TEST_P(prompted_entry, writes_prompt_and_question_mark_then_ends_the_line) {
     console::console con{io};
     io.type(c.typed);
     io.press(keys::enter);
-    con.input_number(c.request);
+    con.input_number(c.request, any_place);
     EXPECT_EQ(cells_from(io.last(), c.row, c.start.column, c.row_start.size()), c.row_start);
     EXPECT_EQ((screen_position{con.text_screen().cursor_row(), con.text_screen().cursor_column()}),
               c.after);
@@ -257,7 +260,7 @@ TEST_P(entered_value, is_the_first_number_of_the_line_rounded_to_a_double) {
     console::console con{io};
     for (const key k : GetParam().script) io.press(k);
     io.press(keys::enter);
-    const double value = con.input_number({" Calculate: ", true, calculator_flags});
+    const double value = con.input_number({" Calculate: ", true, calculator_flags}, any_place);
     EXPECT_EQ(value, GetParam().value);
     EXPECT_EQ(std::signbit(value), std::signbit(GetParam().value));
     EXPECT_EQ(con.float_error().peek(), GetParam().pending);
@@ -282,10 +285,14 @@ TEST(input, an_entry_too_large_for_a_double_is_raised_by_the_check_after_the_sto
     console::console con{io};
     io.type("1E400");
     io.press(keys::enter);
-    [[maybe_unused]] const double value = con.input_number({" Calculate: ", true, calculator_flags});
-    const auto line = console::call_site::current().line(); try { con.check_float_error(); } catch (const test_support::program_ended& ended) { EXPECT_EQ(ended.status, 0); }
+    [[maybe_unused]] const double value = con.input_number({" Calculate: ", true, calculator_flags}, any_place);
+    try {
+        con.check_float_error({90});
+    } catch (const test_support::program_ended& ended) {
+        EXPECT_EQ(ended.status, 0);
+    }
     EXPECT_EQ(io.end_status(), 0);
-    const std::string report = "Error 6 at pgm-ctr: " + std::to_string(line);
+    const std::string report = "Error 6 at pgm-ctr: 90";
     EXPECT_EQ(cells_from(io.last(), 5, 1, report.size() + 1), report + " ");
 }
 

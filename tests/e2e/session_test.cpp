@@ -16,6 +16,7 @@
 
 #include "support/worked_examples.hpp"
 #include "support/pty_session.hpp"
+#include "support/screen_check.hpp"
 #include "support/vterm_screen.hpp"
 
 namespace {
@@ -56,6 +57,28 @@ bool in_default_colours(const vterm_screen& s, int row) {
     return true;
 }
 
+// The emulator's screen for the shared screen checks: light grey on one of
+// the calculator's backgrounds, or another colour.
+class emulator_screen final : public test_support::shown_screen {
+public:
+    explicit emulator_screen(const vterm_screen& s) : s_(s) {}
+    [[nodiscard]] std::string text(int row, int first, int last) const override {
+        return ::text(s_, row, first, last);
+    }
+    [[nodiscard]] test_support::shown_colour colour(int row, int column) const override {
+        using test_support::shown_colour;
+        for (const auto& [background, colour] : {std::pair{black, shown_colour::black},
+                                                 std::pair{blue, shown_colour::blue}, std::pair{red, shown_colour::red}})
+            if (background_is(s_, row, column, column, background)) return colour;
+        return shown_colour::other;
+    }
+    [[nodiscard]] console::screen_position cursor() const override { return s_.cursor(); }
+    [[nodiscard]] bool cursor_visible() const override { return s_.cursor_visible(); }
+
+private:
+    const vterm_screen& s_;
+};
+
 int value_row(int h) { return 8 + (h - 1) % 16; }
 int value_column(int h) { return 12 + 18 * ((h - 1) / 16); }
 std::string value_of(const vterm_screen& s, int h) {
@@ -90,16 +113,7 @@ protected:
 };
 
 TEST_F(player, sees_title_hints_and_prompt_at_start) {
-    EXPECT_EQ(text(screen(), 1, 21, 57), " ORVEX Q7200 Partialverschiebung 0.3 ");
-    EXPECT_TRUE(background_is(screen(), 1, 21, 57, blue));
-    EXPECT_TRUE(background_is(screen(), 1, 1, 20, black));
-    EXPECT_EQ(text(screen(), 3, 31, 42), " Calculate: ");
-    EXPECT_EQ(text(screen(), 3, 57, 77), "(Range: 0.25 - 31.99)");
-    EXPECT_EQ(text(screen(), 4, 57, 72), "(No Value: Quit)");
-    EXPECT_TRUE(background_is(screen(), 3, 1, 80, black));
-    EXPECT_EQ(screen().cursor(), (console::screen_position{3, 43}));
-    EXPECT_TRUE(screen().cursor_visible());
-    for (int row = 5; row <= 25; ++row) EXPECT_EQ(screen().row_text(row), "") << row;
+    EXPECT_EQ(test_support::joined(test_support::start_screen_differences(emulator_screen(screen()))), "");
 }
 
 class accepted_entry : public player, public testing::WithParamInterface<test_support::worked_example> {};
@@ -107,22 +121,7 @@ class accepted_entry : public player, public testing::WithParamInterface<test_su
 TEST_P(accepted_entry, shows_panel_table_and_one_red_cell) {
     const test_support::worked_example& e = GetParam();
     enter(e.entry);
-    const vterm_screen& s = screen();
-    EXPECT_EQ(text(s, 5, 2, 21), " Calc. Harm.:" + std::string(e.calc_harm) + " ");
-    EXPECT_TRUE(background_is(s, 5, 2, 21, red));
-    EXPECT_EQ(text(s, 5, 23, 42), " Based on Harm.: " + std::string(e.base_harm) + " ");
-    EXPECT_EQ(text(s, 5, 44, 59), " Transpose: " + std::string(e.transpose) + " ");
-    EXPECT_EQ(text(s, 5, 61, 73), " Detune: " + std::string(e.detune) + " ");
-    EXPECT_TRUE(background_is(s, 5, 23, 42, blue));
-    EXPECT_TRUE(background_is(s, 5, 44, 59, blue));
-    EXPECT_TRUE(background_is(s, 5, 61, 73, blue));
-    EXPECT_TRUE(background_is(s, 5, 43, 43, black));
-    EXPECT_EQ(s.row_text(7), "      Harm.  New        Harm.  New        Harm.  New        Harm.  New");
-    EXPECT_EQ(red_cells(s), std::vector<int>{e.highlighted});
-    EXPECT_EQ(value_of(s, e.highlighted), e.calc_harm);
-    EXPECT_EQ(s.cursor(), (console::screen_position{3, 43}));
-    EXPECT_TRUE(s.cursor_visible());
-    EXPECT_EQ(text(s, 3, 43, 56), std::string(14, ' '));
+    EXPECT_EQ(test_support::joined(test_support::worked_example_differences(emulator_screen(screen()), e)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(worked_examples, accepted_entry, testing::ValuesIn(test_support::worked_examples),
@@ -202,7 +201,7 @@ TEST_F(player, sees_error_6_for_a_number_too_large_and_the_report_stays) {
     // The entry ended on row 3, its new line took the cursor to row 4, and the
     // report's own new line to row 5.
     const std::string report = screen().row_text(5);
-    EXPECT_TRUE(std::regex_match(report, std::regex("Error 6 at pgm-ctr: [1-9][0-9]*"))) << report;
+    EXPECT_TRUE(std::regex_match(report, std::regex("Error 6 at pgm-ctr: 90"))) << report;
     EXPECT_TRUE(background_is(screen(), 5, 1, static_cast<int>(report.size()), black));
     // What the shell writes next starts on a line of its own.
     EXPECT_EQ(screen().cursor(), (console::screen_position{6, 1}));
@@ -433,7 +432,60 @@ TEST(command_line, without_a_terminal_for_output_it_says_so_and_exits_2) {
     EXPECT_EQ(*end, test_support::exited_with(2)) << test_support::describe(*end);
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
     EXPECT_EQ(out.rfind("partialshift: ", 0), 0U) << out;
+    EXPECT_NE(out.find("for plain text, give the ratios as arguments"), std::string::npos) << out;
     EXPECT_EQ(out.find('\x1b'), std::string::npos) << "it wrote escape sequences";
+}
+
+// A terminal that cannot put its cursor anywhere cannot show the screen: one
+// line says so and where to turn, and the terminal gets nothing else.
+TEST(command_line, a_terminal_that_cannot_move_its_cursor_gets_one_line_and_status_2) {
+    // A terminal description of our own, without cursor addressing.
+    char folder[] = "/tmp/partialshift-terminfo-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string source = std::string(folder) + "/entry.src";
+    std::FILE* f = std::fopen(source.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("nocursor|a terminal without cursor addressing,\n\tam, cols#80, lines#25,\n\tbel=^G, cr=\\r, "
+               "cud1=\\n, ind=\\n,\n", f);
+    std::fclose(f);
+    ASSERT_EQ(std::system(("tic -o " + std::string(folder) + " " + source).c_str()), 0);
+
+    struct terminal_case {
+        std::vector<std::string> environment;
+        std::string named;
+    };
+    const terminal_case cases[] = {
+        {{"TERM=dumb"}, "TERM=dumb"},
+        {{"TERM=nocursor", "TERMINFO=" + std::string(folder)}, "TERM=nocursor"},
+    };
+    for (const terminal_case& c : cases) {
+        pty_session s(PARTIALSHIFT_EXE, {}, {.rows = 25, .columns = 80, .environment = c.environment});
+        const auto end = s.wait_exit();
+        ASSERT_TRUE(end.has_value()) << c.named;
+        EXPECT_EQ(*end, test_support::exited_with(2)) << c.named << ": " << test_support::describe(*end);
+        EXPECT_EQ(s.output(), "partialshift: the terminal (" + c.named +
+                                  ") cannot move its cursor, and the full screen needs that; for plain text, give the "
+                                  "ratios as arguments or one a line on standard input (see --help)\r\n");
+        EXPECT_TRUE(test_support::same_settings(s.settings(), s.initial_settings())) << c.named;
+    }
+    std::system(("rm -rf " + std::string(folder)).c_str());
+}
+
+// Reading the terminal's description takes more stack than the rest of the
+// program: under a small stack limit the screen still starts and quits.
+TEST(command_line, the_screen_runs_under_a_small_stack_limit) {
+    for (const int kilobytes : {64, 96}) {
+        const std::string command = "ulimit -s " + std::to_string(kilobytes) + " && exec " + PARTIALSHIFT_EXE;
+        pty_session s("/bin/sh", {"-c", command},
+                      {.rows = 25, .columns = 80, .environment = {"TERM=xterm-256color", "LANG=C.UTF-8"}});
+        ASSERT_TRUE(s.wait_for_text("Calculate:")) << kilobytes << " KiB: " << s.output();
+        s.send("2.7\r");
+        EXPECT_TRUE(s.wait_for_text("+24")) << kilobytes << " KiB";
+        s.send("\r");
+        const auto end = s.wait_exit();
+        ASSERT_TRUE(end.has_value()) << kilobytes << " KiB";
+        EXPECT_EQ(*end, test_support::exited_with(0)) << kilobytes << " KiB: " << test_support::describe(*end);
+    }
 }
 
 // Anything but a terminal on standard input is read as entries, one a line.

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "console/platform.hpp"
-#include "terminal/key_decoder.hpp"
+#include "display/key_decoder.hpp"
 
 namespace {
 
@@ -33,7 +33,7 @@ struct event {
     std::string bytes;
 };
 
-std::vector<console::key> drain(terminal::key_decoder& d) {
+std::vector<console::key> drain(display::key_decoder& d) {
     std::vector<console::key> keys;
     while (auto k = d.next()) keys.push_back(*k);
     return keys;
@@ -57,7 +57,7 @@ console::key plain_key(unsigned char c) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
-    const auto encoding = (data[0] & 1) ? terminal::input_encoding::latin1 : terminal::input_encoding::utf8;
+    const auto encoding = (data[0] & 1) ? display::input_encoding::latin1 : display::input_encoding::utf8;
 
     std::vector<event> events;
     for (std::size_t at = 1; at < size;) {
@@ -74,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     events.push_back({event_kind::time_out, {}});  // the terminal falls quiet at the end
 
-    terminal::key_decoder split(encoding);
-    terminal::key_decoder whole(encoding);
+    display::key_decoder split(encoding);
+    display::key_decoder whole(encoding);
     std::vector<console::key> split_keys;
     std::vector<console::key> whole_keys;
     std::string run;  // bytes fed to `split` since the last event

@@ -137,7 +137,8 @@ std::optional<extended> expected_decimal(const decimal_reading& r) {
     constexpr auto saturated_exponent = static_cast<std::uint16_t>(extended::exponent_bias + 127);  // 2^127
     if (e >= 4933) return extended::from_parts(r.negative, saturated_exponent, std::uint64_t{1} << 63);
     if (e <= -4933) return zero;
-    // Digits after the eighteenth are dropped, not rounded.
+    // M keeps the first 18 significant digits and cuts the rest off (no
+    // rounding); they only raise the exponent.
     const long kept = std::min(n, 18L);
     const long k = e - kept;
     if (k > 27 || k < -27) return std::nullopt;

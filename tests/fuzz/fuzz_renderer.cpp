@@ -8,6 +8,7 @@
 //
 // Input: byte 0 chooses the glyph set, the colour depth and the terminal size;
 // then operations, each an opcode byte and its arguments.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -58,10 +59,17 @@ bool same_colour(bool indexed, std::uint8_t index, display::rgb shown, std::uint
     return indexed && index == want;
 }
 
+// Rows as bits, row r as bit r - 1 (the emulator's changed rows).
+bool in_rows(std::uint64_t rows, int r) { return r > 64 || ((rows >> (r - 1)) & 1) != 0; }
+
+// Checks the rows named: those the emulator changed since the last check and
+// those whose cells the console changed. Every other row showed, at the last
+// check, what it should show now, and still does.
 void check(const test_support::vterm_screen& term, const console::grid& cells, console::cursor_view cursor,
-           terminal::terminal_size size, terminal::render_style style) {
+           terminal::terminal_size size, terminal::render_style style, std::uint64_t rows_to_check) {
     const int rows = std::min(size.rows, console::screen_rows);
     for (int r = 1; r <= size.rows; ++r) {
+        if (!in_rows(rows_to_check, r)) continue;
         for (int c = 1; c <= size.columns; ++c) {
             const char32_t got = term.glyph(r, c);
             if (r > rows || c > console::screen_columns) {
@@ -94,6 +102,8 @@ void check(const test_support::vterm_screen& term, const console::grid& cells, c
     }
 }
 
+constexpr int most_presents = 4;
+
 bool too_small(terminal::terminal_size size) {
     return size.rows < terminal::smallest_size.rows || size.columns < terminal::smallest_size.columns;
 }
@@ -109,16 +119,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     terminal::terminal_size term_size = sizes[(setup >> 2) % sizes.size()];
 
     terminal::renderer renderer(style, term_size);
-    test_support::vterm_screen term(term_size.rows, term_size.columns);
+    // One emulator for every run, reset to new: making one costs more than
+    // most runs.
+    static test_support::vterm_screen term(term_size.rows, term_size.columns);
+    term.reset(term_size.rows, term_size.columns);
     term.feed(renderer.start());
 
     console::grid cells{};
     console::cursor_view cursor{{1, 1}, false};
+    // The grid as last checked, and whether a check has been made since the
+    // terminal last changed size or was too small to be checked.
+    console::grid checked{};
+    bool checked_whole = false;
+    // A present of a changed screen costs as much as all the rest of a run:
+    // a few a run keep the fuzzer at thousands of runs a second, and it is
+    // the order of changes before a present that finds faults, not their
+    // number. Those beyond the limit are left out, the last one kept.
+    int presents = 0;
     const auto present_and_check = [&](const char* after) {
-        situation = after;
+        if (++presents > most_presents && after != nullptr) return;
+        situation = after == nullptr ? "" : after;
         term.feed(renderer.present(cells, cursor));
-        if (too_small(term_size)) return;
-        check(term, cells, cursor, term_size, style);
+        if (too_small(term_size)) {
+            checked_whole = false;
+            return;
+        }
+        std::uint64_t rows_to_check = term.take_changed_rows();
+        for (std::size_t r = 0; r < cells.size(); ++r)
+            if (!checked_whole || cells[r] != checked[r]) rows_to_check |= std::uint64_t{1} << r;
+        if (!checked_whole) rows_to_check = ~std::uint64_t{0};
+        check(term, cells, cursor, term_size, style, rows_to_check);
+        checked = cells;
+        checked_whole = true;
         if (!renderer.present(cells, cursor).empty()) fail("a second present of the same screen sent bytes");
     };
 
@@ -164,6 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 5:
                 term_size = sizes[in.byte() % sizes.size()];
                 term.resize(term_size.rows, term_size.columns);
+                checked_whole = false;
                 renderer.resize(term_size);
                 present_and_check(", after a resize");
                 break;
@@ -173,6 +206,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
         }
     }
-    present_and_check("");
+    present_and_check(nullptr);
     return 0;
 }

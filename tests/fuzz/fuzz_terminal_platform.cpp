@@ -9,9 +9,10 @@
 // Input: byte 0 chooses the glyph set (and with it the input encoding) and
 // the colour depth; then events, each a control byte: low two bits 0 or 1
 // type the next ((control >> 2) + 1) bytes, times 97 when bit 0 is set; 2
-// shows the screen (8 times at most, each checked cell by cell); 3 lets
-// the terminal fall quiet (once at most, as it costs the platform's real
-// wait).
+// shows the screen (3 times at most, each checked cell by cell: a frame with a
+// new look in every cell is most of a run's time); 3 lets
+// the terminal fall quiet (4 times at most, as each costs the platform's
+// real wait, here made a millisecond).
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/time.h>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -31,7 +33,7 @@
 #include "display/glyphs.hpp"
 #include "display/palette.hpp"
 #include "support/vterm_screen.hpp"
-#include "terminal/key_decoder.hpp"
+#include "display/key_decoder.hpp"
 #include "terminal/renderer.hpp"
 #include "terminal/terminal_platform.hpp"
 
@@ -41,6 +43,9 @@ namespace {
     std::fprintf(stderr, "terminal platform: %s (row %d, column %d)\n", what, row, column);
     std::abort();
 }
+
+constexpr std::chrono::milliseconds quiet_time{1};
+constexpr int most_shows = 3;
 
 // A pipe roomy enough that neither side ever waits on the other.
 struct channel {
@@ -133,8 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     terminal::render_style style;
     style.glyphs = (data[0] & 1) ? display::glyph_set::ascii : display::glyph_set::unicode;
     style.colours = (data[0] & 2) ? terminal::colour_depth::true_colour : terminal::colour_depth::sixteen;
-    const auto encoding = style.glyphs == display::glyph_set::unicode ? terminal::input_encoding::utf8
-                                                                      : terminal::input_encoding::latin1;
+    const auto encoding = style.glyphs == display::glyph_set::unicode ? display::input_encoding::utf8
+                                                                      : display::input_encoding::latin1;
 
     const channel input;
     const channel output;
@@ -150,14 +155,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const itimerval held{};
     itimerval fuzzer_timer{};
     setitimer(ITIMER_REAL, &held, &fuzzer_timer);
-    terminal::terminal_platform platform(input.read_end, output.write_end, termios{}, style, *wake);
+    // The quiet time after an unfinished sequence, short: the platform's own
+    // would cost every run that has one 50 ms.
+    terminal::terminal_platform platform(input.read_end, output.write_end, termios{}, style, *wake, quiet_time);
     handlers.put_back();
     setitimer(ITIMER_REAL, &fuzzer_timer, nullptr);
-    terminal::key_decoder reference(encoding);
+    display::key_decoder reference(encoding);
 
     // A pipe is no terminal, so the platform is not taken over: the emulator
     // starts where taking over would have put it.
-    test_support::vterm_screen term(terminal::smallest_size.rows, terminal::smallest_size.columns);
+    // One emulator for every run, reset to new: making one costs more than most runs.
+    static test_support::vterm_screen term(terminal::smallest_size.rows, terminal::smallest_size.columns);
+    term.reset(terminal::smallest_size.rows, terminal::smallest_size.columns);
     term.feed(terminal::renderer(style, terminal::smallest_size).start());
 
     // A screen shown goes out before the platform next waits for a key: it
@@ -186,7 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint8_t control = data[at++];
         switch (control & 3) {
             case 2: {
-                if (++shows > 8) break;
+                if (++shows > most_shows) break;
                 console::cursor_view cursor;
                 const console::grid g = screen_of(keys, cursor);
                 platform.show(g, cursor);
@@ -197,9 +206,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 // Only a quiet time that gives keys can be seen from here:
                 // one that only drops bytes would leave the platform's
                 // decoder unasked, and so not timed out.
-                terminal::key_decoder timed_out = reference;
+                display::key_decoder timed_out = reference;
                 timed_out.time_out();
-                if (!timed_out.next() || ++quiet_times > 1) break;
+                if (!timed_out.next() || ++quiet_times > 4) break;
                 reference.time_out();
                 read_keys();
                 break;

@@ -19,6 +19,7 @@
 #include "numbers/log2/table_pass.hpp"
 #include "support/mpfr_caches.hpp"
 #include "support/mpfr_number.hpp"
+#include "support/two_decimal_entries.hpp"
 
 namespace numbers {
 namespace {
@@ -84,8 +85,8 @@ constexpr double ratio_limit = 2;
 
 std::vector<double> two_decimal_ratios() {
     std::vector<double> ratios;
-    for (int hundredths = 25; hundredths <= 3199; ++hundredths) {
-        double ratio = hundredths / 100.0;
+    for (const test_support::two_decimal_entry& entry : test_support::two_decimal_entries()) {
+        double ratio = entry.value;
         while (ratio >= ratio_limit) ratio /= 2;
         ratios.push_back(ratio);
     }

@@ -18,6 +18,7 @@
 #include "numbers/field_layout.hpp"
 #include "numbers/number_digits.hpp"
 #include "numbers/number_scan.hpp"
+#include "support/two_decimal_entries.hpp"
 
 namespace {
 
@@ -56,9 +57,8 @@ double read(const std::string& text) {
 }
 
 TEST(fast_field, gives_the_general_text_for_every_two_decimal_entry_and_its_table) {
-    for (int hundredths = 25; hundredths <= 3199; ++hundredths) {
-        const std::string entry = std::to_string(hundredths / 100) + "." + std::to_string(hundredths / 10 % 10) +
-                                  std::to_string(hundredths % 10);
+    for (const test_support::two_decimal_entry& two_decimal : test_support::two_decimal_entries()) {
+        const std::string& entry = two_decimal.text;
         const double calc_harm = read(entry);
         const calculator::transposition_result shift = calculator::compute_transposition(calc_harm);
         ASSERT_TRUE(same_text(value_field, calc_harm)) << entry;
@@ -168,7 +168,8 @@ numbers::extended general_value(std::uint64_t m, int k) {
 }
 
 TEST(fast_number, gives_the_general_value_for_every_two_decimal_entry) {
-    for (std::uint64_t hundredths = 25; hundredths <= 3199; ++hundredths) {
+    for (const test_support::two_decimal_entry& two_decimal : test_support::two_decimal_entries()) {
+        const auto hundredths = static_cast<std::uint64_t>(two_decimal.hundredths);
         // "2.70" is M = 270 with k = -2; "2.7" is 27 with k = -1, and so on.
         // None of them lies near a tie: the shortcut answers for all.
         ASSERT_FALSE(numbers::decimal::fast_decimal_value(hundredths, -2).is_zero()) << hundredths;
@@ -180,12 +181,11 @@ TEST(fast_number, gives_the_general_value_for_every_two_decimal_entry) {
 }
 
 TEST(fast_number, reads_every_two_decimal_entry_as_the_general_path_does) {
-    for (int hundredths = 25; hundredths <= 3199; ++hundredths) {
-        const std::string entry = std::to_string(hundredths / 100) + "." + std::to_string(hundredths / 10 % 10) +
-                                  std::to_string(hundredths % 10);
+    for (const test_support::two_decimal_entry& two_decimal : test_support::two_decimal_entries()) {
+        const std::string& entry = two_decimal.text;
         numbers::pending_float_error faults;
         const numbers::extended read_value = numbers::scan_number(entry, faults).value;
-        const numbers::extended expected = general_value(static_cast<std::uint64_t>(hundredths), -2);
+        const numbers::extended expected = general_value(static_cast<std::uint64_t>(two_decimal.hundredths), -2);
         ASSERT_EQ(read_value, expected) << entry;
         ASSERT_EQ(read_value.to_double(faults), expected.to_double(faults)) << entry;
     }
@@ -299,9 +299,8 @@ TEST(fast_number, gives_the_general_value_next_to_rounding_halves) {
 }
 
 TEST(fast_number, reads_every_entry_and_table_value_as_its_general_reading) {
-    for (int hundredths = 25; hundredths <= 3199; ++hundredths) {
-        const std::string entry = std::to_string(hundredths / 100) + "." + std::to_string(hundredths / 10 % 10) +
-                                  std::to_string(hundredths % 10);
+    for (const test_support::two_decimal_entry& two_decimal : test_support::two_decimal_entries()) {
+        const std::string& entry = two_decimal.text;
         ASSERT_TRUE(read_alike(entry));
         const calculator::transposition_result shift = calculator::compute_transposition(read(entry));
         for (int h = 1; h <= 63; ++h) {

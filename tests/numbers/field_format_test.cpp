@@ -1,4 +1,5 @@
 #include "numbers/field_format.hpp"
+#include "support/two_decimal_entries.hpp"
 
 #include <gtest/gtest.h>
 
@@ -276,8 +277,8 @@ std::string exact_two_decimals(double v) {
 
 TEST(two_decimal_sweep, every_harmonic_of_every_entry_matches_the_exact_value_rounded) {
     int mismatches = 0;
-    for (int i = 25; i <= 3199; ++i) {
-        const double entry = i / 100.0;
+    for (const test_support::two_decimal_entry& two_decimal : test_support::two_decimal_entries()) {
+        const double entry = two_decimal.value;
         const double base_harm = entry < 2 ? 1 : entry < 4 ? 2 : entry < 8 ? 4 : entry < 16 ? 8 : 16;
         const double ratio = entry / base_harm;
         for (int h = 1; h <= 63; ++h) {

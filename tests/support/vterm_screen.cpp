@@ -15,6 +15,7 @@ struct vterm_screen::impl {
     bool cursor_visible = true;
     int scrolled = 0;
     std::size_t touched = 0;
+    std::uint64_t changed_rows = 0;
     bool resizing = false;  // lines pushed off by a resize are not scrolled
     std::string answers;
 };
@@ -50,9 +51,13 @@ int on_settermprop(VTermProp prop, VTermValue* value, void* user) {
     return 1;
 }
 
+constexpr std::uint64_t every_row = ~std::uint64_t{0};
+
 int on_damage(VTermRect r, void* user) {
-    static_cast<vterm_screen::impl*>(user)->touched +=
-        static_cast<std::size_t>((r.end_row - r.start_row) * (r.end_col - r.start_col));
+    auto* self = static_cast<vterm_screen::impl*>(user);
+    self->touched += static_cast<std::size_t>((r.end_row - r.start_row) * (r.end_col - r.start_col));
+    for (int row = r.start_row; row < r.end_row; ++row)
+        self->changed_rows |= row < 64 ? std::uint64_t{1} << row : every_row;
     return 1;
 }
 
@@ -113,6 +118,11 @@ vterm_screen::vterm_screen(int rows, int columns) : impl_(std::make_unique<impl>
     vterm_screen_set_callbacks(impl_->screen, &impl_->callbacks, impl_.get());
     // Damage cell by cell, so that a touched cell counts once per touch.
     vterm_screen_set_damage_merge(impl_->screen, VTERM_DAMAGE_CELL);
+    reset(rows, columns);
+}
+
+void vterm_screen::reset(int rows, int columns) {
+    if (rows != this->rows() || columns != this->columns()) resize(rows, columns);
     vterm_screen_reset(impl_->screen, 1);
     VTermState* state = vterm_obtain_state(impl_->vt);
     for (int i = 0; i < 16; ++i) {
@@ -121,7 +131,11 @@ vterm_screen::vterm_screen(int rows, int columns) : impl_(std::make_unique<impl>
         vterm_color_rgb(&c, p.red, p.green, p.blue);
         vterm_state_set_palette_color(state, i, &c);
     }
+    impl_->cursor_visible = true;
+    impl_->scrolled = 0;
     impl_->touched = 0;
+    impl_->changed_rows = every_row;
+    impl_->answers.clear();
 }
 
 vterm_screen::~vterm_screen() { vterm_free(impl_->vt); }
@@ -136,6 +150,7 @@ void vterm_screen::resize(int rows, int columns) {
     impl_->resizing = true;
     vterm_set_size(impl_->vt, rows, columns);
     impl_->resizing = false;
+    impl_->changed_rows = every_row;
 }
 
 int vterm_screen::rows() const {
@@ -231,6 +246,10 @@ std::size_t vterm_screen::take_touched_cells() {
     const std::size_t n = impl_->touched;
     impl_->touched = 0;
     return n;
+}
+
+std::uint64_t vterm_screen::take_changed_rows() {
+    return std::exchange(impl_->changed_rows, 0);
 }
 
 std::string vterm_screen::take_answers() {

@@ -72,6 +72,10 @@ public:
     vterm_screen(const vterm_screen&) = delete;
     vterm_screen& operator=(const vterm_screen&) = delete;
 
+    // The terminal as new, at the given size: what a fresh one would be,
+    // without the cost of making one (fuzz targets use one for every run).
+    void reset(int rows, int columns);
+
     // Processes bytes as the terminal would.
     void feed(std::string_view bytes);
     void resize(int rows, int columns);
@@ -100,6 +104,10 @@ public:
     int scrolled_lines() const;
     // Cells that the bytes since the last call wrote or erased, counted once per touch.
     std::size_t take_touched_cells();
+    // The rows written, erased, scrolled or resized since the last call, row r
+    // as bit r - 1; a row beyond the 64th sets every bit. What is not among
+    // them shows what it showed at the last call.
+    std::uint64_t take_changed_rows();
 
     // The bytes the terminal sends back (answers to queries such as CSI 6n)
     // since the last call.

@@ -1,7 +1,8 @@
 #pragma once
 // Entries with the panel they must produce, shared by the calculator's tests on
-// the in-memory platform and the end-to-end tests on a real terminal.
-#include <array>
+// the in-memory platform, the end-to-end tests on a real terminal and the
+// plain-text tests. The rows live in worked_examples.json, which the page tests
+// read too; the build turns them into worked_examples.inc.
 #include <string>
 #include <string_view>
 
@@ -16,17 +17,9 @@ struct worked_example {
     int highlighted;             // the harmonic whose table cell is red
 };
 
-inline constexpr std::array<worked_example, 9> worked_examples{{
-    {"1.5", "  1.50", " 1", " +7", " +2", 1},
-    {"3", "  3.00", " 2", " +7", " +2", 2},
-    {"2.7", "  2.70", " 2", " +5", "+24", 2},
-    {"0.25", "  0.25", " 1", "-24", " +0", 1},
-    {"0.75", "  0.75", " 1", " -5", " +2", 1},
-    {"5", "  5.00", " 4", " +4", "-18", 4},
-    {"31.99", " 31.99", "16", "+12", " -1", 16},
-    {"31.999", " 32.00", "16", "+12", " -1", 16},  // rounds to 32.00, though 32 is rejected
-    {"16", " 16.00", "16", " +0", " +0", 16},
-}};
+inline constexpr worked_example worked_examples[] = {
+#include "worked_examples.inc"
+};
 
 // "31.99" -> "entry_31_99", for readable test names.
 inline std::string entry_name(std::string_view entry) {

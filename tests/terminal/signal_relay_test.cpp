@@ -130,25 +130,31 @@ TEST(ignored_signal, stays_ignored) {
     expect_given_back(*s);
 }
 
-TEST(ending_signal, stack_overflow_gives_the_terminal_back) {
-    auto s = start();
+// A fault of the program's own, from a key of the driver: the terminal is
+// given back, on the output too when the input cannot be written.
+struct fault_case {
+    const char* name;
+    const char* shell_command;  // how the driver is started
+    const char* key;            // "!" overflows the stack, "s" raises SIGSEGV
+};
+
+class fault : public testing::TestWithParam<fault_case> {};
+
+TEST_P(fault, gives_the_terminal_back_and_ends_as_SIGSEGV) {
+    auto s = start(GetParam().shell_command);
     ASSERT_TRUE(s->wait_for_text("START")) << s->output();
-    s->send("!");
+    s->send(GetParam().key);
     const auto end = s->wait_exit();
     ASSERT_TRUE(end.has_value()) << "still running";
     EXPECT_EQ(*end, killed_by(SIGSEGV)) << describe(*end);
     expect_given_back(*s);
 }
 
-TEST(ending_signal, gives_back_on_the_output_when_input_is_read_only) {
-    auto s = start("exec \"$0\" 0</dev/tty");
-    ASSERT_TRUE(s->wait_for_text("START")) << s->output();
-    s->send("s");
-    const auto end = s->wait_exit();
-    ASSERT_TRUE(end.has_value()) << "still running";
-    EXPECT_EQ(*end, killed_by(SIGSEGV)) << describe(*end);
-    expect_given_back(*s);
-}
+INSTANTIATE_TEST_SUITE_P(
+    ending_signal, fault,
+    testing::Values(fault_case{"stack_overflow_gives_the_terminal_back", "exec \"$0\"", "!"},
+                    fault_case{"gives_back_on_the_output_when_input_is_read_only", "exec \"$0\" 0</dev/tty", "s"}),
+    [](const testing::TestParamInfo<fault_case>& p) { return std::string(p.param.name); });
 
 TEST(ending_signal, without_descriptors_for_the_signal_pipe_says_so_and_touches_nothing) {
     // One descriptor free: enough to load the program, not for a pipe.

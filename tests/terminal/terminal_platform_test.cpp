@@ -297,7 +297,8 @@ TEST(terminal_platform, not_a_terminal_touches_nothing) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_EQ(written, "");
-    EXPECT_EQ(message, "partialshift: standard input and output must be a terminal\n");
+    EXPECT_EQ(message, "partialshift: standard input is not a terminal; for plain text, give the ratios as arguments "
+                       "or one a line on standard input (see --help)\n");
 }
 
 }  // namespace

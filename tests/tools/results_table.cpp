@@ -17,6 +17,7 @@
 #include "numbers/double_bits.hpp"
 #include "numbers/field_format.hpp"
 #include "numbers/number_scan.hpp"
+#include "support/two_decimal_entries.hpp"
 #include "tools/step_edges.hpp"
 
 namespace {
@@ -44,10 +45,8 @@ void print_case(std::ostream& out, const std::string& entry, double calc_harm) {
 
 // Every entry with at most two decimals, as typed: "0.25" to "31.99".
 void print_entries(std::ostream& out) {
-    for (int hundredths = 25; hundredths <= 3199; ++hundredths) {
-        std::string text = std::to_string(hundredths / 100) + '.';
-        text += static_cast<char>('0' + hundredths / 10 % 10);
-        text += static_cast<char>('0' + hundredths % 10);
+    for (const test_support::two_decimal_entry& entry : test_support::two_decimal_entries()) {
+        const std::string& text = entry.text;
         numbers::pending_float_error faults;
         const double calc_harm = numbers::scan_number(text, faults).value.to_double(faults);
         print_case(out, text, calc_harm);

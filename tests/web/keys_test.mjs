@@ -8,11 +8,11 @@ import { readFileSync } from 'node:fs';
 import vm from 'node:vm';
 
 const script = readFileSync(new URL('../../src/web/page/keys.js', import.meta.url), 'utf8');
-const { keyBytes, typedText } = vm.runInNewContext(`${script}; partialshiftKeys`);
+const { keyBytes, isCopyKey, typedText } = vm.runInNewContext(`${script}; partialshiftKeys`);
 
 // A keydown as the browser gives it: key, code and the modifiers held.
-function keydown(key, code = '', { shift = false, ctrl = false, alt = false, altGraph = false } = {}) {
-  return { key, code, shiftKey: shift, ctrlKey: ctrl, altKey: alt,
+function keydown(key, code = '', { shift = false, ctrl = false, alt = false, altGraph = false, meta = false } = {}) {
+  return { key, code, shiftKey: shift, ctrlKey: ctrl, altKey: alt, metaKey: meta,
            getModifierState: (name) => name === 'AltGraph' && altGraph };
 }
 
@@ -34,7 +34,7 @@ test('each key gives the bytes a terminal sends for it', () => {
     ['Alt+PageDown', keydown('PageDown', 'PageDown', { alt: true }), '\x1b[6;3~'],
     ['F1', keydown('F1', 'F1'), '\x1bOP'],
     ['Shift+F4', keydown('F4', 'F4', { shift: true }), '\x1b[1;2S'],
-    ['F5', keydown('F5', 'F5'), '\x1b[15~'],
+    ['F7', keydown('F7', 'F7'), '\x1b[18~'],
     ['Ctrl+F12', keydown('F12', 'F12', { ctrl: true }), '\x1b[24;5~'],
     ['Ctrl+C', keydown('c', 'KeyC', { ctrl: true }), '\x03'],
     ['Ctrl+Z on a layout that puts it elsewhere', keydown('y', 'KeyZ', { ctrl: true }), '\x1a'],
@@ -56,8 +56,27 @@ test('keys the browser keeps give nothing: modifiers alone, and copy and paste',
     ['Ctrl+Shift+V pastes', keydown('V', 'KeyV', { ctrl: true, shift: true })],
     ['Ctrl+Shift+C copies', keydown('C', 'KeyC', { ctrl: true, shift: true })],
     ['Shift+Insert pastes', keydown('Insert', 'Insert', { shift: true })],
+    ['Ctrl+V pastes', keydown('v', 'KeyV', { ctrl: true })],
+    ['Cmd+V pastes', keydown('v', 'KeyV', { meta: true })],
+    ['Cmd+C copies', keydown('c', 'KeyC', { meta: true })],
+    ['F5 reloads', keydown('F5', 'F5')],
+    ['Ctrl+R reloads on a layout that puts R elsewhere', keydown('p', 'KeyR', { ctrl: true })],
+    ['Ctrl+- zooms out', keydown('-', 'Minus', { ctrl: true })],
+    ['Alt+Left goes back', keydown('ArrowLeft', 'ArrowLeft', { alt: true })],
+    ['F11 is full screen', keydown('F11', 'F11')],
   ]) {
     assert.equal(keyBytes(event), null, name);
+  }
+});
+
+test('Ctrl+Shift+C is the page\'s copy key, Ctrl+C the calculator\'s', () => {
+  for (const [name, event, copies] of [
+    ['Ctrl+Shift+C', keydown('C', 'KeyC', { ctrl: true, shift: true }), true],
+    ['Ctrl+C', keydown('c', 'KeyC', { ctrl: true }), false],
+    ['Cmd+C is the browser\'s own', keydown('c', 'KeyC', { meta: true }), false],
+    ['Ctrl+Shift+V', keydown('V', 'KeyV', { ctrl: true, shift: true }), false],
+  ]) {
+    assert.equal(isCopyKey(event), copies, name);
   }
 });
 

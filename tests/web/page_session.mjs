@@ -2,6 +2,8 @@
 // the tests and the benchmark share. The screen is read back from the page's
 // own cells, as the player sees them (text and computed colours).
 import { chromium } from 'playwright-core';
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
 import { pathToFileURL } from 'node:url';
 
 // The page build (the web preset's build folder) and the browser, from the
@@ -17,6 +19,30 @@ export const colours = {
   lightGrey: 'rgb(170, 170, 170)',
 };
 
+// The split build as a web server hands it out, on a port of its own, for
+// the time `work(url, asked)` takes; `asked` lists the paths requested.
+export async function servingSplitBuild(work) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+  const asked = [];
+  const server = createServer(async (request, response) => {
+    const name = new URL(request.url, 'http://localhost').pathname.replace(/^\/$/, '/partialshift.html');
+    asked.push(name);
+    try {
+      const body = await readFile(`${pageFolder}/serve${name}`);
+      response.writeHead(200, { 'Content-Type': types[name.slice(name.lastIndexOf('.'))] ?? 'application/octet-stream' });
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  try {
+    await work(`http://127.0.0.1:${server.address().port}/`, asked);
+  } finally {
+    server.close();
+  }
+}
+
 export function launch() {
   return chromium.launch({ executablePath: chromiumPath });
 }
@@ -27,7 +53,7 @@ export class pageSession {
   static async open(browser, url = singleFilePage, viewport = { width: 1280, height: 800 }) {
     const page = await browser.newPage({ viewport });
     const session = new pageSession(page);
-    page.on('pageerror', (e) => session.errors.push(e.message));
+    page.on('pageerror', (e) => session.errors.push(e.message + (process.env.PAGE_STACKS ? e.stack : '')));
     await page.goto(url);
     await session.settle();
     return session;

@@ -2,15 +2,11 @@
 // same screens, keys and numbers as on the terminal, read back from the page.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
-import { colours, launch, pageFolder, pageSession } from './page_session.mjs';
+import { colours, launch, pageSession, servingSplitBuild } from './page_session.mjs';
 import { workedExamples } from './worked_examples.mjs';
+import { redCells, startScreenDifferences, workedExampleDifferences } from './screen_check.mjs';
 
 const screenshot = new URL('../../doc/web-2.7.png', import.meta.url).pathname;
-
-function valueRow(h) { return 8 + (h - 1) % 16; }
-function valueColumn(h) { return 12 + 18 * Math.floor((h - 1) / 16); }
 
 // Every cell in the range has this background and light grey text.
 function assertBackground(screen, row, first, last, background) {
@@ -18,15 +14,6 @@ function assertBackground(screen, row, first, last, background) {
     assert.deepEqual({ color: cell.color, background: cell.background },
                      { color: colours.lightGrey, background }, `row ${row}, columns ${first}..${last}`);
   }
-}
-
-function redCells(screen) {
-  const reds = [];
-  for (let h = 1; h <= 63; ++h) {
-    const [cell] = screen.cells(valueRow(h), valueColumn(h), valueColumn(h));
-    if (cell.background === colours.red) reds.push(h);
-  }
-  return reds;
 }
 
 let browser;
@@ -45,36 +32,14 @@ async function withPage(work, url) {
 }
 
 test('the start screen shows the title, hints and prompt, with the cursor after the prompt', () => withPage(async (s) => {
-  assert.equal(s.shown.text(1, 21, 57), ' ORVEX Q7200 Partialverschiebung 0.3 ');
-  assertBackground(s.shown, 1, 21, 57, colours.blue);
-  assertBackground(s.shown, 1, 1, 20, colours.black);
-  assert.equal(s.shown.text(3, 31, 42), ' Calculate: ');
-  assert.equal(s.shown.text(3, 57, 77), '(Range: 0.25 - 31.99)');
-  assert.equal(s.shown.text(4, 57, 72), '(No Value: Quit)');
-  assertBackground(s.shown, 3, 1, 80, colours.black);
-  assert.deepEqual(s.shown.cursor, { row: 3, column: 43 });
-  for (let row = 5; row <= 25; ++row) assert.equal(s.shown.rowText(row), '', `row ${row}`);
+  assert.deepEqual(startScreenDifferences(s.shown), []);
 }));
 
 describe('worked examples', () => {
   for (const e of workedExamples) {
     test(`${e.entry} shows its panel, the table and one red cell`, () => withPage(async (s) => {
       await s.enter(e.entry);
-      assert.equal(s.shown.text(5, 2, 21), ` Calc. Harm.:${e.calcHarm} `);
-      assertBackground(s.shown, 5, 2, 21, colours.red);
-      assert.equal(s.shown.text(5, 23, 42), ` Based on Harm.: ${e.baseHarm} `);
-      assert.equal(s.shown.text(5, 44, 59), ` Transpose: ${e.transpose} `);
-      assert.equal(s.shown.text(5, 61, 73), ` Detune: ${e.detune} `);
-      assertBackground(s.shown, 5, 23, 42, colours.blue);
-      assertBackground(s.shown, 5, 44, 59, colours.blue);
-      assertBackground(s.shown, 5, 61, 73, colours.blue);
-      assertBackground(s.shown, 5, 43, 43, colours.black);
-      assert.equal(s.shown.rowText(7), '      Harm.  New        Harm.  New        Harm.  New        Harm.  New');
-      assert.deepEqual(redCells(s.shown), [e.highlighted]);
-      const h = e.highlighted;
-      assert.equal(s.shown.text(valueRow(h), valueColumn(h), valueColumn(h) + 5), e.calcHarm);
-      assert.deepEqual(s.shown.cursor, { row: 3, column: 43 });
-      assert.equal(s.shown.text(3, 43, 56), ' '.repeat(14));
+      assert.deepEqual(workedExampleDifferences(s.shown, e), []);
     }));
   }
 });
@@ -122,7 +87,7 @@ describe('the edit keys', () => {
   }));
 
   test('F-keys and Alt+key are keys without a character: a blank in the entry, taken back by Backspace', () => withPage(async (s) => {
-    for (const key of ['F1', 'F10', 'Alt+x', 'Shift+F5', 'ArrowUp']) {
+    for (const key of ['F1', 'F10', 'Alt+x', 'Shift+F7', 'ArrowUp']) {
       await s.press(key);
       assert.equal(s.shown.text(3, 43, 43), ' ', key);
       assert.deepEqual(s.shown.cursor, { row: 3, column: 44 }, key);
@@ -139,6 +104,8 @@ describe('the edit keys', () => {
   }));
 
   test('what an on-screen keyboard types into the page is typed', () => withPage(async (s) => {
+    // The keyboard comes up at a touch.
+    await s.page.dispatchEvent('#screen', 'pointerdown', { pointerType: 'touch' });
     await s.page.fill('#keys', '5\n');
     await s.settle();
     assert.equal(s.shown.text(5, 15, 20), '  5.00');
@@ -170,7 +137,7 @@ test('a number too large ends with the error report, which stays on the page', (
   await s.enter('1E400');
   assert.equal(await s.status(), 0);
   const report = s.shown.rowText(5);
-  assert.match(report, /^Error 6 at pgm-ctr: [1-9][0-9]*$/);
+  assert.match(report, /^Error 6 at pgm-ctr: 90$/);
   assert.equal(s.shown.text(3, 31, 47), ' Calculate: 1E400');
   assertBackground(s.shown, 5, 1, report.length, colours.black);
 }));
@@ -182,37 +149,30 @@ test('an idle page waits for a key without running anything', () => withPage(asy
   assert.deepEqual(await waits(), before);
 }));
 
-test('a window too small for legible cells shows the size notice, and the grid again once it grows', () => withPage(async (s) => {
-  await s.page.setViewportSize({ width: 300, height: 180 });
-  await s.settle();
-  assert.match(await s.page.textContent('#notice'), /^Needs a window of at least 80x25 \(this one is 75x19\)$/);
-  assert.ok(!(await s.page.isVisible('#screen')));
-  await s.page.setViewportSize({ width: 800, height: 500 });
-  await s.settle();
-  assert.ok(await s.page.isVisible('#screen'));
-  assert.equal(s.shown.text(3, 31, 42), ' Calculate: ');
-}));
-
-// The split build, as a server hands it out.
-test('the split build served over HTTP runs the same calculator', async () => {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-  const server = createServer(async (request, response) => {
-    const name = new URL(request.url, 'http://localhost').pathname.replace(/^\/$/, '/partialshift.html');
-    try {
-      const body = await readFile(`${pageFolder}/serve${name}`);
-      response.writeHead(200, { 'Content-Type': types[name.slice(name.lastIndexOf('.'))] ?? 'application/octet-stream' });
-      response.end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  try {
-    await withPage(async (s) => {
-      await s.enter('2.7');
-      assert.equal(s.shown.text(5, 2, 21), ' Calc. Harm.:  2.70 ');
-    }, `http://127.0.0.1:${server.address().port}/`);
-  } finally {
-    server.close();
+describe('a window too small for legible cells', () => {
+  // Its size in pixels, the advice, and type that reads at that size.
+  for (const viewport of [{ width: 300, height: 180 }, { width: 319, height: 224 }, { width: 1000, height: 150 }]) {
+    test(`at ${viewport.width}x${viewport.height} shows a legible size notice, and the grid again once it grows`, () => withPage(async (s) => {
+      await s.page.setViewportSize(viewport);
+      await s.settle();
+      const notice = await s.page.textContent('#notice');
+      assert.match(notice, new RegExp(`needs 320x224 pixels, and this one has ${viewport.width}x${viewport.height}\\.`));
+      assert.match(notice, /Zoom out .* or make the window larger\.$/);
+      assert.ok(!(await s.page.isVisible('#screen')));
+      const box = await s.page.locator('#notice').boundingBox();
+      assert.ok(box.x >= 0 && box.x + box.width <= viewport.width, `notice within the width: ${JSON.stringify(box)}`);
+      const fontSize = await s.page.$eval('#notice', (e) => parseFloat(getComputedStyle(e).fontSize));
+      assert.ok(fontSize >= 12, `type of ${fontSize} px`);
+      await s.page.setViewportSize({ width: 800, height: 500 });
+      await s.settle();
+      assert.ok(await s.page.isVisible('#screen'));
+      assert.equal(s.shown.text(3, 31, 42), ' Calculate: ');
+    }));
   }
 });
+
+// The split build, as a server hands it out.
+test('the split build served over HTTP runs the same calculator', () => servingSplitBuild((url) => withPage(async (s) => {
+  await s.enter('2.7');
+  assert.equal(s.shown.text(5, 2, 21), ' Calc. Harm.:  2.70 ');
+}, url)));

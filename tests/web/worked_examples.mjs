@@ -1,11 +1,11 @@
-// The worked examples the native tests use (tests/support/worked_examples.hpp),
-// read from that one table so that every platform is held to the same rows.
+// The worked examples of every platform's tests (tests/support/worked_examples.json),
+// so that the page is held to the same rows as the terminal and the plain text.
 import { readFileSync } from 'node:fs';
 
-const header = readFileSync(new URL('../support/worked_examples.hpp', import.meta.url), 'utf8');
-const row = /\{"([^"]*)", "([^"]*)", "([^"]*)", "([^"]*)", "([^"]*)", (\d+)\}/g;
+const data = JSON.parse(readFileSync(new URL('../support/worked_examples.json', import.meta.url), 'utf8'));
 
-export const workedExamples = [...header.matchAll(row)].map((m) => ({
-  entry: m[1], calcHarm: m[2], baseHarm: m[3], transpose: m[4], detune: m[5], highlighted: Number(m[6]),
+export const workedExamples = data.examples.map((e) => ({
+  entry: e.entry, calcHarm: e.calc_harm, baseHarm: e.base_harm, transpose: e.transpose, detune: e.detune,
+  highlighted: e.highlighted,
 }));
-if (workedExamples.length === 0) throw new Error('no worked examples read from worked_examples.hpp');
+if (workedExamples.length === 0) throw new Error('no worked examples in worked_examples.json');

@@ -92,6 +92,23 @@ TEST(cell_writer, a_window_too_small_shows_the_size_notice_once) {
     EXPECT_FALSE(w.present(g));
 }
 
+TEST(cell_writer, a_grid_given_while_the_notice_stands_is_the_one_written_when_the_window_grows) {
+    cell_writer w(window_area{0, 0, 60, 20});
+    grid g{};
+    EXPECT_FALSE(w.has_grid());
+    w.present(g);
+    g[3][4] = {'k', 0x07};
+    EXPECT_FALSE(w.present(g));  // the notice stands
+    ASSERT_TRUE(w.has_grid());
+    EXPECT_EQ(w.grid(), g);
+    // The platform writes the writer's own grid again when the window changes.
+    w.resize(window_area{0, 0, 80, 25});
+    auto u = w.present(w.grid());
+    ASSERT_TRUE(u);
+    EXPECT_EQ(cell_at(*u, 3, 4), (windows::console_cell{u'k', 0x07}));
+    EXPECT_FALSE(w.present(g));
+}
+
 TEST(cell_writer, after_a_resize_the_grid_is_written_in_full) {
     cell_writer w(window_area{0, 0, 60, 20});
     grid g{};

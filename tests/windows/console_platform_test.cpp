@@ -17,6 +17,8 @@
 #include "display/glyphs.hpp"
 #include "display/size_notice.hpp"
 #include "support/fake_platform.hpp"
+#include "support/screen_check.hpp"
+#include "support/worked_examples.hpp"
 #include "windows/cell_writer.hpp"
 
 namespace {
@@ -285,6 +287,37 @@ protected:
         }
     }
 
+    // The screen buffer for the shared screen checks.
+    class buffer_screen final : public test_support::shown_screen {
+    public:
+        buffer_screen(read_back cells, console::screen_position cursor, bool visible)
+            : cells_(std::move(cells)), cursor_(cursor), visible_(visible) {}
+        [[nodiscard]] std::string text(int row, int first, int last) const override {
+            std::string out;
+            for (int column = first; column <= last; ++column)
+                out += static_cast<char>(cells_.cells[index(row, column)].Char.UnicodeChar);
+            return out;
+        }
+        [[nodiscard]] test_support::shown_colour colour(int row, int column) const override {
+            return test_support::colour_of_attribute(windows::pc_attribute(cells_.attributes[index(row, column)]));
+        }
+        [[nodiscard]] console::screen_position cursor() const override { return cursor_; }
+        [[nodiscard]] bool cursor_visible() const override { return visible_; }
+
+    private:
+        std::size_t index(int row, int column) const {
+            return static_cast<std::size_t>((row - 1) * cells_.columns + column - 1);
+        }
+        read_back cells_;
+        console::screen_position cursor_;
+        bool visible_;
+    };
+    buffer_screen shown_screen() const {
+        CONSOLE_CURSOR_INFO info{};
+        GetConsoleCursorInfo(out, &info);
+        return buffer_screen(read_screen(), console_cursor(), info.bVisible != FALSE);
+    }
+
     console::screen_position console_cursor() const {
         CONSOLE_SCREEN_BUFFER_INFO info{};
         GetConsoleScreenBufferInfo(out, &info);
@@ -305,6 +338,7 @@ protected:
 TEST_F(console_session, start_screen) {
     EXPECT_EQ(run_both(), -1);
     expect_screen_as_in_memory();
+    EXPECT_EQ(test_support::joined(test_support::start_screen_differences(shown_screen())), "");
 }
 
 TEST_F(console_session, the_2_7_screen_cell_for_cell) {
@@ -314,6 +348,11 @@ TEST_F(console_session, the_2_7_screen_cell_for_cell) {
     // The red cell of harmonic 2: light grey on red.
     const read_back r = read_screen();
     EXPECT_EQ(r.attributes[8 * 80 + 11], 0x47);
+    for (const test_support::worked_example& e : test_support::worked_examples) {
+        if (e.entry == "2.7") {
+            EXPECT_EQ(test_support::joined(test_support::worked_example_differences(shown_screen(), e)), "");
+        }
+    }
 }
 
 TEST_F(console_session, a_rejected_entry_keeps_the_results) {
@@ -461,7 +500,7 @@ TEST_F(console_session, an_error_report_stays_and_the_console_is_as_found) {
     EXPECT_EQ(run_both(), 0);
     expect_screen_as_in_memory();
     bool reported = false;
-    for (int row = 1; row <= 25; ++row) reported = reported || expected_io.row_text(row).starts_with("Error 6 at pgm-ctr:");
+    for (int row = 1; row <= 25; ++row) reported = reported || expected_io.row_text(row).starts_with("Error 6 at pgm-ctr: 90 ");
     EXPECT_TRUE(reported);
     EXPECT_EQ(console_cursor(), expected_io.last().cursor.position);
     EXPECT_TRUE(state_now() == before);

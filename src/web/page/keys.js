@@ -13,10 +13,41 @@ var partialshiftKeys = (function () {
   const controlOf = {'@': 0, ' ': 0, '2': 0, '[': 27, '\\': 28, ']': 29, '^': 30, '6': 30, '_': 31, '-': 31,
                      '?': 127, '/': 31};
 
+  // The keys a browser user counts on, which the browser keeps although the
+  // calculator would have them as PC keys: reload, the address bar, full
+  // screen, developer tools, find, print, history and zoom. Letters by their
+  // place on the keyboard, as below.
+  function browserKey(e, ctrl, alt, letter) {
+    const plain = !ctrl && !alt;
+    switch (e.key) {
+      case 'F5': return !alt;             // reload, Shift or Ctrl: without the cache
+      case 'F6': return plain;            // the address bar and the browser's panes
+      case 'F11': return plain && !e.shiftKey;  // full screen
+      case 'F12': return plain && !e.shiftKey;  // developer tools
+      case 'ArrowLeft': case 'ArrowRight': return alt && !ctrl && !e.shiftKey;  // back, forward
+    }
+    if (!ctrl || alt) return false;
+    if (e.shiftKey) return letter === 'i' || letter === 'j' || letter === 'r';  // developer tools, reload
+    // The address bar, find, print, reload, paste, and zoom out (zoom in and
+    // back to 100 % are no control characters and go to the browser anyway).
+    return ['l', 'f', 'p', 'r', 'v'].includes(letter) || e.key === '-';
+  }
+
+  // Ctrl+Shift+C copies the screen, or what is selected of it, as a terminal
+  // does; Cmd+C, like every Cmd combination, is the browser's own.
+  function isCopyKey(e) {
+    return e.ctrlKey && e.shiftKey && !e.altKey && !e.metaKey && (e.code === 'KeyC' || e.key.toLowerCase() === 'c');
+  }
+
   function keyBytes(e) {
+    // Cmd (Meta) combinations are the browser's and the system's.
+    if (e.metaKey) return null;
     const altGraph = e.getModifierState && e.getModifierState('AltGraph');
     const alt = e.altKey && !altGraph;
     const ctrl = e.ctrlKey && !altGraph;
+    const place = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(e.code || '');
+    const letter = place && place[1] ? place[1].toLowerCase() : [...e.key].length === 1 ? e.key.toLowerCase() : '';
+    if (browserKey(e, ctrl, alt, letter)) return null;
     const modifier = 1 + (e.shiftKey ? 1 : 0) + (alt ? 2 : 0) + (ctrl ? 4 : 0);
     const meta = alt ? escape : '';
     if (e.key in letterKeys) {
@@ -40,7 +71,6 @@ var partialshiftKeys = (function () {
     // Letters and digits by their place on the keyboard, whatever the layout
     // makes of them with Ctrl or Alt held.
     let character = e.key;
-    const place = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(e.code || '');
     if ((ctrl || alt) && place) character = place[1] ? (e.shiftKey ? place[1] : place[1].toLowerCase()) : place[2];
     if (ctrl) {
       // Ctrl+Shift+C and V copy and paste, as on a terminal.
@@ -59,5 +89,5 @@ var partialshiftKeys = (function () {
     return text.replace(/\r\n?/g, '\n').replace(/[\x00-\x08\x0b-\x1f\x7f]/g, '').replace(/\n/g, '\r');
   }
 
-  return {keyBytes, typedText};
+  return {keyBytes, isCopyKey, typedText};
 })();

@@ -10,7 +10,7 @@
 #include "console/grid.hpp"
 #include "console/platform.hpp"
 
-namespace terminal {
+namespace display {
 
 // How the terminal encodes characters above ASCII.
 enum class input_encoding { utf8, latin1 };
@@ -75,4 +75,4 @@ private:
 // The PC scan code that Alt with this character gives, 0 if none.
 std::uint8_t alt_scan_code(char c);
 
-}  // namespace terminal
+}  // namespace display

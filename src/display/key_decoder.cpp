@@ -1,4 +1,4 @@
-#include "terminal/key_decoder.hpp"
+#include "display/key_decoder.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 
 #include "display/glyphs.hpp"
 
-namespace terminal {
+namespace display {
 namespace {
 
 constexpr char escape = '\x1b';
@@ -366,4 +366,4 @@ std::size_t key_decoder::decode_multibyte(bool complete) {
     return length;
 }
 
-}  // namespace terminal
+}  // namespace display

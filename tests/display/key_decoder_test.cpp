@@ -1,4 +1,4 @@
-#include "terminal/key_decoder.hpp"
+#include "display/key_decoder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 namespace {
 
 using console::key;
-using terminal::input_encoding;
-using terminal::key_decoder;
+using display::input_encoding;
+using display::key_decoder;
 
 std::vector<key> drain(key_decoder& d) {
     std::vector<key> keys;

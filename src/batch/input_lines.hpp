@@ -1,0 +1,62 @@
+#pragma once
+// The lines of the plain-text mode's input, split as the bytes arrive: a line
+// ends at a line feed (a carriage return before it belongs to the line end),
+// and a byte-order mark before the first line is dropped. Of each line only
+// its start is kept, as much as an entry reads and its message shows; the
+// rest is looked at as it goes by and forgotten, so that memory stays the
+// same whatever the length of a line.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace batch {
+
+// The bytes kept of a line: the 255 an entry reads, and room for the 80
+// characters of UTF-8 that a message shows.
+inline constexpr std::size_t kept_line_bytes = 320;
+
+struct input_line {
+    std::string_view kept;      // the line's start, without its line end
+    bool cut = false;           // the line went on beyond `kept`
+    bool text_dropped = false;  // and what went beyond held more than blanks
+    std::size_t number = 0;     // 1 for the first line
+
+    // Nothing but blanks (spaces and tabs), or nothing at all.
+    [[nodiscard]] bool blank() const;
+};
+
+class input_lines {
+public:
+    input_lines() { held_.reserve(kept_line_bytes); }
+
+    // The next bytes of the input. They must stay in place while next() is
+    // asked for the lines they end.
+    void give(std::string_view bytes) {
+        bytes_ = bytes;
+        at_ = 0;
+    }
+    // The next line that the bytes given so far complete. Its text stays
+    // valid until the next call.
+    std::optional<input_line> next();
+    // At the end of the input: the last line, when it has no line end.
+    std::optional<input_line> last();
+
+private:
+    input_line whole(std::string_view line);  // a line that came in one piece
+    void hold(std::string_view piece);         // a part of a line that goes on
+    input_line finish_held();
+    input_line numbered(input_line line);
+
+    std::string_view bytes_;
+    std::size_t at_ = 0;
+    std::size_t lines_ = 0;
+    // The line under way, when it began in bytes given before.
+    bool holding_ = false;
+    std::string held_;
+    bool dropped_ = false;       // bytes went beyond held_
+    bool text_dropped_ = false;  // other than blanks among them
+    bool pending_return_ = false;  // the last byte dropped was a carriage return
+};
+
+}  // namespace batch
