@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "numbers/field_format.hpp"
+#include "numbers/field_layout.hpp"
 #include "numbers/number_digits.hpp"
 #include "support/two_decimal_entries.hpp"
 

@@ -10,21 +10,14 @@
 #include "batch/visible_text.hpp"
 #include "calculator/pitch_error.hpp"
 #include "calculator/screen_texts.hpp"
-#include "numbers/fast_field.hpp"
 #include "numbers/field_format.hpp"
+#include "numbers/field_text.hpp"
 #include "numbers/fixed_decimals.hpp"
 
 namespace batch {
 namespace {
 
 using calculator::harmonic_count;
-
-// The field text exactly as the screen shows it, without the blanks that
-// right-align it in its field.
-std::string_view trimmed(std::string_view field) {
-    const std::size_t first = field.find_first_not_of(' ');
-    return first == std::string_view::npos ? std::string_view{} : field.substr(first);
-}
 
 // The calculator's formats are one field each: read once, they give the same
 // text as format_field without reading the format for every value.
@@ -44,23 +37,13 @@ const calculator_fields& fields() {
 // Whether a leading plus is shown (JSON has none in front of a number).
 enum class plus_sign : std::uint8_t { kept, dropped };
 
-void append_shown(std::string& out, std::string_view text, plus_sign plus) {
-    if (plus == plus_sign::dropped && !text.empty() && text[0] == '+') text.remove_prefix(1);
-    out += text;
-}
-
 // The field text exactly as the screen shows it, without the blanks that
-// right-align it, written straight into the output (in place, so that no
-// copy of it is read back at once): the field engine's shortcut where it
-// applies, its general path otherwise.
+// right-align it, written straight into the output.
 void append_field(std::string& out, const numbers::field_description& f, double value,
                   plus_sign plus = plus_sign::kept) {
     const std::size_t at = out.size();
-    out.resize(at + numbers::fixed_text_room);
-    const std::size_t written = numbers::fast_fixed_text(f, value, out.data() + at);
-    out.resize(at + written);
-    if (written == 0) append_shown(out, trimmed(numbers::format_value(f, value)), plus);
-    else if (plus == plus_sign::dropped && out[at] == '+') out.erase(at, 1);
+    numbers::append_field_text(out, f, value, numbers::field_fill::none);
+    if (plus == plus_sign::dropped && out.size() > at && out[at] == '+') out.erase(at, 1);
 }
 
 std::string new_harm_field(const worked_entry& entry, int h) {

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "numbers/log2/bit_cast.hpp"
+#include "numbers/double_bits.hpp"
 #include "numbers/log2/fast_pass.hpp"
 #include "numbers/log2/pass.hpp"
 #include "numbers/log2/table_pass.hpp"

@@ -6,7 +6,9 @@
 
 #include <bit>
 #include <cmath>
-#include <cstring>
+
+#include "numbers/double_bits.hpp"
+#include "numbers/u128.hpp"
 
 namespace numbers {
 namespace {
@@ -15,25 +17,6 @@ constexpr std::uint64_t top_bit = std::uint64_t{1} << 63;
 constexpr std::uint64_t quiet_bit = std::uint64_t{1} << 62;
 constexpr int bias = extended::exponent_bias;
 constexpr int max_exponent = extended::max_biased_exponent;
-
-// A 128-bit unsigned integer as two halves; no compiler extension needed.
-struct u128 {
-    std::uint64_t hi;
-    std::uint64_t lo;
-};
-
-u128 multiply_wide(std::uint64_t a, std::uint64_t b) {
-    const std::uint64_t a_lo = a & 0xFFFFFFFFu;
-    const std::uint64_t a_hi = a >> 32;
-    const std::uint64_t b_lo = b & 0xFFFFFFFFu;
-    const std::uint64_t b_hi = b >> 32;
-    const std::uint64_t ll = a_lo * b_lo;
-    const std::uint64_t lh = a_lo * b_hi;
-    const std::uint64_t hl = a_hi * b_lo;
-    const std::uint64_t hh = a_hi * b_hi;
-    const std::uint64_t middle = (ll >> 32) + (lh & 0xFFFFFFFFu) + (hl & 0xFFFFFFFFu);
-    return {hh + (lh >> 32) + (hl >> 32) + (middle >> 32), (middle << 32) | (ll & 0xFFFFFFFFu)};
-}
 
 struct quotient_remainder {
     std::uint64_t quotient;
@@ -178,22 +161,27 @@ extended extended::from_int(std::int64_t value) {
 }
 
 extended extended::from_double(double value) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    const bool negative = (bits >> 63) != 0;
-    const auto exponent = static_cast<int>((bits >> 52) & 0x7FF);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    if (exponent == 0x7FF) {
+    namespace format = double_format;
+    constexpr int below_fraction = 63 - format::fraction_bits;  // 11 bits under the double's in ours
+    const std::uint64_t bits = bits_of(value);
+    const bool negative = (bits & format::sign_bit) != 0;
+    const auto exponent = static_cast<int>((bits >> format::fraction_bits) & std::uint64_t{format::max_biased_exponent});
+    const std::uint64_t fraction = bits & format::fraction_mask;
+    if (exponent == format::max_biased_exponent) {
         return fraction == 0 ? infinity(negative)
-                             : from_parts(negative, max_biased_exponent, top_bit | quiet_bit | (fraction << 11));
+                             : from_parts(negative, max_biased_exponent,
+                                          top_bit | quiet_bit | (fraction << below_fraction));
     }
     if (exponent == 0) {
         if (fraction == 0) return from_parts(negative, 0, 0);
         // A subnormal double is a normal extended value.
         const int lead = std::countl_zero(fraction);
-        return from_parts(negative, static_cast<std::uint16_t>(bias - 1022 - (lead - 11)), fraction << lead);
+        return from_parts(negative,
+                          static_cast<std::uint16_t>(bias + 1 - format::exponent_bias - (lead - below_fraction)),
+                          fraction << lead);
     }
-    return from_parts(negative, static_cast<std::uint16_t>(exponent - 1023 + bias), top_bit | (fraction << 11));
+    return from_parts(negative, static_cast<std::uint16_t>(exponent - format::exponent_bias + bias),
+                      top_bit | (fraction << below_fraction));
 }
 
 extended extended::infinity(bool negative) { return from_parts(negative, max_biased_exponent, top_bit); }
@@ -201,32 +189,33 @@ extended extended::infinity(bool negative) { return from_parts(negative, max_bia
 // Whatever the inline common case in the header leaves: NaNs, infinities,
 // zeros, values that are not normalised, and those outside the normal doubles.
 double extended::to_double_in_general(pending_float_error& faults) const {
+    namespace format = double_format;
+    constexpr int below_fraction = 63 - format::fraction_bits;
+    constexpr std::uint64_t quiet_nan_bits = format::infinity_bits | (format::hidden_bit >> 1);
     std::uint64_t bits = 0;
     if (is_nan()) {
-        bits = 0x7FF8000000000000u | ((significand_ & ~top_bit) >> 11);
+        bits = quiet_nan_bits | ((significand_ & ~top_bit) >> below_fraction);
     } else if (!is_finite()) {
-        bits = 0x7FF0000000000000u;
+        bits = format::infinity_bits;
     } else if (!is_zero()) {
         const unpacked u = unpack(*this);
-        const int biased = u.power + 63 + 1023;
-        if (biased >= 0x7FF) {
+        const int biased = u.power + 63 + format::exponent_bias;
+        if (biased >= format::max_biased_exponent) {
             faults.record(error_number::overflow);
             return negative_ ? -HUGE_VAL : HUGE_VAL;
         }
         // 53 bits kept for a normal result, fewer for a subnormal one. The hidden
         // bit is added into the exponent field, so a carry moves the exponent on.
-        const int shift = 64 + 11 + (biased >= 1 ? 0 : 1 - biased);
+        const int shift = 64 + below_fraction + (biased >= 1 ? 0 : 1 - biased);
         const std::uint64_t kept = rounded(shift_right_wide({u.significand, 0}, shift, false));
-        bits = (static_cast<std::uint64_t>(biased >= 1 ? biased - 1 : 0) << 52) + kept;
-        if (bits >= 0x7FF0000000000000u) {
+        bits = (static_cast<std::uint64_t>(biased >= 1 ? biased - 1 : 0) << format::fraction_bits) + kept;
+        if (bits >= format::infinity_bits) {
             faults.record(error_number::overflow);
-            bits = 0x7FF0000000000000u;
+            bits = format::infinity_bits;
         }
     }
-    if (negative_) bits |= top_bit;
-    double result = 0;
-    std::memcpy(&result, &bits, sizeof result);
-    return result;
+    if (negative_) bits |= format::sign_bit;
+    return double_from_bits(bits);
 }
 
 bool extended::is_nan() const { return exponent_ == max_biased_exponent && (significand_ << 1) != 0; }
@@ -281,7 +270,7 @@ extended multiply(const extended& a, const extended& b, pending_float_error& fau
     if (a.is_zero() || b.is_zero()) return extended::from_parts(negative, 0, 0);
     const unpacked ua = unpack(a);
     const unpacked ub = unpack(b);
-    u128 product = multiply_wide(ua.significand, ub.significand);
+    u128 product = full_product(ua.significand, ub.significand);
     int power = ua.power + ub.power;
     if ((product.hi & top_bit) == 0) {  // the product of two [1, 2) values lies in [1, 4)
         product = {(product.hi << 1) | (product.lo >> 63), product.lo << 1};

@@ -4,8 +4,8 @@
 // same way: round to nearest, ties to even, in every operation.
 #include <compare>
 #include <cstdint>
-#include <cstring>
 
+#include "numbers/double_bits.hpp"
 #include "numbers/float_error.hpp"
 
 namespace numbers {
@@ -40,20 +40,22 @@ public:
         // either any bit below it or the last kept one is: in integer
         // arithmetic, as the direction is as likely one way as the other and
         // a branch would guess wrong.
+        namespace format = double_format;
         constexpr std::uint64_t top_bit = std::uint64_t{1} << 63;
-        if (const int biased = exponent_ - exponent_bias + 1023;
-            biased >= 1 && biased < 0x7FF && (significand_ & top_bit) != 0) {
-            const std::uint64_t kept = significand_ >> 11;
-            const std::uint64_t round = (significand_ >> 10) & 1;
-            const std::uint64_t sticky = static_cast<std::uint64_t>((significand_ & 0x3FF) != 0);
-            const std::uint64_t bits =
-                (static_cast<std::uint64_t>(biased - 1) << 52) + kept + (round & (sticky | (kept & 1)));
+        constexpr int dropped = 63 - format::fraction_bits;  // 11 bits below the double's 53
+        if (const int biased = exponent_ - exponent_bias + format::exponent_bias;
+            biased >= 1 && biased < format::max_biased_exponent && (significand_ & top_bit) != 0) {
+            const std::uint64_t kept = significand_ >> dropped;
+            const std::uint64_t round = (significand_ >> (dropped - 1)) & 1;
+            const std::uint64_t sticky =
+                static_cast<std::uint64_t>((significand_ & ((std::uint64_t{1} << (dropped - 1)) - 1)) != 0);
+            // The leading bit of kept adds 1 to the exponent field, hence biased - 1.
+            const std::uint64_t bits = (static_cast<std::uint64_t>(biased - 1) << format::fraction_bits) + kept +
+                                       (round & (sticky | (kept & 1)));
             // The largest doubles round up to infinity: the general path reports it.
-            if (bits < 0x7FF0000000000000u) {
-                const std::uint64_t with_sign = bits | (negative_ ? top_bit : 0);
-                double result = 0;
-                std::memcpy(&result, &with_sign, sizeof result);
-                return result;
+            if (bits < format::infinity_bits) {
+                const std::uint64_t with_sign = bits | (negative_ ? format::sign_bit : 0);
+                return double_from_bits(with_sign);
             }
         }
         return to_double_in_general(faults);

@@ -1,27 +1,129 @@
 #pragma once
-// A shortcut of the field engine for the common case: a fixed-notation field
-// with up to 3 decimals and a value of moderate magnitude that fits it. It gives
-// the very text of the general path (18 digits in extended arithmetic, then
-// rounding half away from zero) and declines whenever it cannot be sure.
+// The field engine's shortcut, for the fields the calculator shows: fixed
+// notation with up to 3 decimals, and a value of moderate magnitude that fits
+// the field. It gives the very text of the general path (the value's 18
+// significant digits in extended arithmetic, rounded half away from zero at
+// the last decimal shown) or declines.
+//
+// Why it gives the general path's text:
+//
+// The general path takes the 18 significant digits D of |value|, with
+// 10^(E-1) <= |value| < 10^E, from one correctly rounded extended product
+// |value| * 10^(18-E) (the power of ten is exact up to 10^27, and here
+// 18 - E <= 22 even where the first estimate of E is one off), off by at most
+// 2^-64 of a value below 10^18, so by less than 0.06 units of the last digit;
+// rounded to an integer, D is within 0.56 units of |value| * 10^(18-E), and
+// within 0.7 where the estimate was one low and D comes from 19 digits
+// divided by 10 (two more roundings of 0.05 units each, and the division's).
+// It then rounds D half up at the r-th decimal. The shortcut rounds the exact
+// |value| half up there instead. The two agree unless |value| * 10^r lies
+// nearer a half than D's error, below one unit of D's last digit:
+// 10^(E-18+r) <= |value| * 10^r * 10^-17.
+//
+// In the shortcut's fixed point: |value| = m * 2^-s with the 53-bit
+// significand m and 17 <= s <= 63 for 2^-11 <= |value| < 2^36, so
+// t = m * 10^r < 2^53 * 2^10 is exact, t >> s is the integer part of
+// |value| * 10^r and t mod 2^s its fraction in units of 2^-s. D's error is
+// below t * 10^-17 < t / 2^56 of those units (2^56 < 10^17), so a fraction
+// farther than (t >> 56) + 1 from the half rounds alike in both; nearer (an
+// exact half among them), the shortcut declines.
+//
+// Within these magnitudes and at most 3 decimals the general path always
+// chooses fixed notation (at most 11 integer digits and 3 decimals, far from
+// its 19), and rounds at a digit within D's 18; the layout below is its
+// layout for such a field.
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
-#include <string>
 
-#include "numbers/field_format.hpp"
+#include "numbers/double_bits.hpp"
+#include "numbers/field_description.hpp"
 
 namespace numbers {
 
-// The field text, or nullopt for the general path: values below 2^-11 or from
-// 2^36 up, not finite, not fitting the field, more than 3 decimals, or lying
-// so near a rounding half that the general path's 18 digits might decide
-// otherwise than the exact value.
-std::optional<std::string> fast_fixed_field(const field_description& field, double value);
+// Room for the longest text the shortcut writes: a sign, up to 11 integer
+// digits (below 2^36 < 10^11), the point and 3 decimals, with some to spare.
+inline constexpr std::size_t fast_field_room = 24;
 
-// The same text without the blanks that right-align it in its field, written
-// to `text` (room for fixed_text_room characters: a sign, up to 15 digits, the
-// point and 3 decimals), for a caller that writes many fields into one buffer
-// in place; its length, or 0 for the general path.
-inline constexpr std::size_t fixed_text_room = 24;
-std::size_t fast_fixed_text(const field_description& field, double value, char* text);
+namespace fast_field {
+
+inline constexpr long long most_decimals = 3;
+inline constexpr std::array<std::uint64_t, most_decimals + 1> ten_to = {1, 10, 100, 1000};
+
+// The constants of the argument above. The magnitudes taken: 2^smallest_octave <= |value| < 2^end_octave.
+inline constexpr int smallest_octave = -11;
+inline constexpr int end_octave = 36;
+
+// 2^unit_shift < 10^17: t >> unit_shift bounds D's error in t's units.
+inline constexpr int unit_shift = 56;
+
+// |value| * 10^decimals rounded half up to an integer, from the exact binary
+// value; nullopt where the general path must decide.
+inline std::optional<std::uint64_t> scaled_and_rounded(double magnitude, long long decimals) {
+    namespace format = double_format;
+    const std::uint64_t bits = bits_of(magnitude);
+    const int biased = static_cast<int>(bits >> format::fraction_bits);
+    if (biased < format::exponent_bias + smallest_octave || biased >= format::exponent_bias + end_octave)
+        return std::nullopt;
+    const std::uint64_t m = (bits & format::fraction_mask) | format::hidden_bit;
+    // magnitude = m * 2^-s
+    const int s = format::exponent_bias + format::fraction_bits - biased;
+    const std::uint64_t t = m * ten_to[static_cast<std::size_t>(decimals)];  // below 2^63
+    const std::uint64_t fraction = t & ((std::uint64_t{1} << s) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (s - 1);
+    const std::uint64_t distance = fraction >= half ? fraction - half : half - fraction;
+    if (distance <= (t >> unit_shift) + 1) return std::nullopt;
+    return (t >> s) + (fraction > half ? 1 : 0);
+}
+
+}  // namespace fast_field
+
+// Writes the field text of `value`, without the blanks that right-align it, to
+// `text` (room for fast_field_room characters) and returns its length; 0 where
+// the general path must answer: values below 2^-11 or from 2^36 up (NaNs and
+// infinities among them), fields with more than 3 decimals or too narrow for
+// the value, and values so near a rounding half that the general path's 18
+// digits might round otherwise than the exact value.
+inline std::size_t fast_field_text(const field_description& field, double value, char* text) {
+    using fast_field::most_decimals;
+    const long long r = field.decimal_positions;
+    if (r > most_decimals || (!field.point && r != 0)) return 0;
+    const bool negative = value < 0;  // not for negative zero
+    std::uint64_t n = 0;
+    if (value != 0) {
+        const std::optional<std::uint64_t> scaled = fast_field::scaled_and_rounded(negative ? -value : value, r);
+        if (!scaled) return 0;  // NaNs and infinities end here too
+        n = *scaled;
+    }
+    // The decimals, right to left, by constant divisions (a division by
+    // 10^r read from a table would be a hardware divide).
+    char decimals[most_decimals];
+    for (long long i = r; i-- > 0; n /= 10) decimals[i] = static_cast<char>('0' + n % 10);
+    std::uint64_t integer = n;
+
+    // The integer digits, right to left; the minus takes an integer position
+    // unless the field shows a leading plus.
+    char digits[fast_field_room];
+    int c = 0;
+    for (; integer != 0; integer /= 10) digits[c++] = static_cast<char>('0' + integer % 10);
+    const long long p = field.integer_positions - (negative && !field.leading_plus ? 1 : 0);
+    // Zero has the one integer digit 0 in the general path, values below 1
+    // none; a field too narrow for the digits is widened there, with the
+    // overflow marker.
+    const int needed = value == 0 ? 1 : c;
+    if (needed > p || p < 0 || (c == 0 && r == 0 && p == 0)) return 0;
+
+    std::size_t length = 0;
+    if (negative) text[length++] = '-';
+    else if (field.leading_plus) text[length++] = '+';
+    if (c == 0 && p != 0) text[length++] = '0';
+    while (c > 0) text[length++] = digits[--c];
+    if (field.point) {
+        text[length++] = '.';
+        for (long long i = 0; i < r; ++i) text[length++] = decimals[i];
+    }
+    return length;
+}
 
 }  // namespace numbers

@@ -1,33 +1,15 @@
 #pragma once
-// The field engine: numbers turned into fixed-width text by a format such as
-// "###.##", with the literal text around the fields and the stepping through
-// several fields of one format.
+// Formats such as "###.##": their numeric fields and the literal text around
+// them, and the stepping through several fields of one format. The text of
+// each field comes from the field engine's entry, field_text.hpp.
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "numbers/number_digits.hpp"
+#include "numbers/field_description.hpp"
+#include "numbers/field_text.hpp"
 
 namespace numbers {
-
-// What the engine reads from one numeric field of a format.
-struct field_description {
-    long long width = 0;               // every "+", "#" and "." of the field
-    long long integer_positions = 0;   // the "#" before the point (all without one)
-    long long decimal_positions = 0;   // the "#" after the point
-    bool point = false;
-    bool leading_plus = false;
-};
-
-// The field text for the digits of a finite value, with the overflow marker "%"
-// in front when the value does not fit: fixed notation, widened as needed, or
-// exponential notation for values too large for it.
-std::string lay_out_field(const field_description& field, const digit_string& value);
-
-// The field text of any double. Infinities and NaNs, which the calculator never
-// formats, show the overflow marker and "INF", "-INF" ("+INF" with a leading
-// plus) or "NAN", right-aligned in the field's width.
-std::string format_value(const field_description& field, double value);
 
 // The current field format: the console's own copy of a format text and a
 // cursor into it.

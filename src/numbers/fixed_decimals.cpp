@@ -1,6 +1,6 @@
 #include "numbers/fixed_decimals.hpp"
 
-#include "numbers/log2/bit_cast.hpp"
+#include "numbers/double_bits.hpp"
 #include <cstdint>
 
 namespace numbers {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "numbers/log2/bit_cast.hpp"
+#include "numbers/double_bits.hpp"
 #include <cstdint>
 #include <string>
 

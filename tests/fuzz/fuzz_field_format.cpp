@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "numbers/field_format.hpp"
+#include "numbers/number_digits.hpp"
 
 namespace {
 

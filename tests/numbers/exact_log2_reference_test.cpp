@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -15,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "numbers/double_bits.hpp"
 #include "numbers/log2/pass.hpp"
 #include "numbers/log2/table_pass.hpp"
 #include "support/mpfr_caches.hpp"
@@ -25,9 +25,6 @@ namespace numbers {
 namespace {
 
 using test_support::mpfr_number;
-
-std::uint64_t bits_of(double x) { return std::bit_cast<std::uint64_t>(x); }
-double from_bits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
 
 // MPFR rounds its log2 to a 53-bit result correctly; every result here is a
 // normal double, so that is the double.
@@ -108,7 +105,7 @@ std::vector<double> step_edge_ratios() {
         mpfr_div_ui(exponent.get(), exponent.get(), 1512, MPFR_RNDN);
         mpfr_exp2(edge.get(), exponent.get(), MPFR_RNDN);
         const std::uint64_t middle = bits_of(edge.nearest_double());
-        for (std::uint64_t bits = middle - 40; bits <= middle + 40; ++bits) ratios.push_back(from_bits(bits));
+        for (std::uint64_t bits = middle - 40; bits <= middle + 40; ++bits) ratios.push_back(double_from_bits(bits));
     }
     return ratios;
 }
@@ -119,7 +116,7 @@ std::vector<double> random_ratios(std::size_t count) {
     const std::uint64_t low = bits_of(lowest_ratio);
     const std::uint64_t span = bits_of(ratio_limit) - low;
     std::vector<double> ratios(count);
-    for (double& x : ratios) x = from_bits(low + random() % span);
+    for (double& x : ratios) x = double_from_bits(low + random() % span);
     return ratios;
 }
 
@@ -127,8 +124,8 @@ std::vector<double> random_ratios(std::size_t count) {
 std::vector<double> ratios_next_to_one() {
     std::vector<double> ratios;
     for (std::uint64_t k = 1; k <= 2000; ++k) {
-        ratios.push_back(from_bits(bits_of(1.0) + k));
-        ratios.push_back(from_bits(bits_of(1.0) - k));
+        ratios.push_back(double_from_bits(bits_of(1.0) + k));
+        ratios.push_back(double_from_bits(bits_of(1.0) - k));
     }
     for (int shift = 1; shift <= 52; ++shift) {
         ratios.push_back(1 + std::ldexp(1.0, -shift));
@@ -209,8 +206,8 @@ template <std::size_t limbs>
 TEST(exact_log2, every_pass_keeps_its_error_bound) {
     std::vector<double> ratios = two_decimal_ratios();
     for (std::uint64_t k = 1; k <= 100; ++k) {
-        ratios.push_back(from_bits(bits_of(1.0) + k));
-        ratios.push_back(from_bits(bits_of(1.0) - k));
+        ratios.push_back(double_from_bits(bits_of(1.0) + k));
+        ratios.push_back(double_from_bits(bits_of(1.0) - k));
     }
     for (const double x : random_ratios(1000)) ratios.push_back(x);
     for (const double x : {1e-300, 1e300, 3.0}) ratios.push_back(x);

@@ -13,7 +13,7 @@
 #include <limits>
 #include <random>
 
-#include "numbers/log2/bit_cast.hpp"
+#include "numbers/double_bits.hpp"
 #include "numbers/log2/fast_pass.hpp"
 #include "numbers/log2/round.hpp"
 #include "numbers/log2/quotient.hpp"
@@ -21,8 +21,6 @@
 
 namespace numbers {
 namespace {
-
-std::uint64_t bits_of(double x) { return bit_cast<std::uint64_t>(x); }
 
 TEST(exact_log2, exact_at_every_power_of_two) {
     for (int e = -1074; e <= 1023; ++e) ASSERT_EQ(exact_log2(std::ldexp(1.0, e)), e) << e;

@@ -10,13 +10,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "numbers/double_bits.hpp"
 #include "support/extended_reference.hpp"
 #include "support/mpfr_caches.hpp"
 
@@ -26,18 +26,6 @@ namespace {
 using test_support::reference_divide;
 using test_support::reference_multiply;
 using test_support::describe;
-
-std::uint64_t double_bits(double d) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &d, sizeof bits);
-    return bits;
-}
-
-double double_from_bits(std::uint64_t bits) {
-    double d = 0;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
-}
 
 // Same value bit for bit; any two NaNs match.
 ::testing::AssertionResult same(const extended& got, const extended& want) {
@@ -117,7 +105,7 @@ void check_single(const extended& a) {
         const test_support::double_outcome want = test_support::reference_to_double(a);
         const double got = a.to_double(faults);
         if (!(std::isnan(got) && std::isnan(want.value))) {
-            ASSERT_EQ(double_bits(got), double_bits(want.value)) << "to_double " << describe(a);
+            ASSERT_EQ(bits_of(got), bits_of(want.value)) << "to_double " << describe(a);
         }
         ASSERT_EQ(faults.peek(), want.fault) << "to_double " << describe(a);
     }
@@ -204,7 +192,7 @@ TEST(extended_against_reference, from_double_is_exact) {
         }
         ASSERT_TRUE(same(extended::from_double(d), test_support::reference_from_double(d))) << d;
         pending_float_error faults;
-        ASSERT_EQ(double_bits(extended::from_double(d).to_double(faults)), double_bits(d)) << d;
+        ASSERT_EQ(bits_of(extended::from_double(d).to_double(faults)), bits_of(d)) << d;
         ASSERT_EQ(faults.peek(), 0);
     }
 }

@@ -6,15 +6,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <random>
 #include <string>
 
 #include "calculator/transposition.hpp"
 #include "numbers/fast_field.hpp"
-#include "numbers/fast_number.hpp"
+#include "numbers/decimal/fast_value.hpp"
+#include "numbers/double_bits.hpp"
 #include "numbers/ten_powers.hpp"
 #include "numbers/field_format.hpp"
+#include "numbers/field_layout.hpp"
 #include "numbers/number_digits.hpp"
 #include "numbers/number_scan.hpp"
 #include "support/two_decimal_entries.hpp"
@@ -77,9 +78,7 @@ TEST(fast_field, gives_the_general_text_for_random_values) {
     std::uniform_int_distribution<int> ulps(-4, 4);
     const auto any_bits = [&] {
         const std::uint64_t bits = (exponent(random) << 52) | fraction(random) | ((random() & 1) << 63);
-        double v = 0;
-        std::memcpy(&v, &bits, sizeof v);
-        return v;
+        return numbers::double_from_bits(bits);
     };
     // A few units in the last place from a decimal half, where the shortcut
     // has to decline or be right.
@@ -133,7 +132,10 @@ TEST(fast_field, gives_the_general_text_at_the_edges) {
         EXPECT_TRUE(same_text(shift_field, v));
         for (const field_description& f : other_fields) EXPECT_TRUE(same_text(f, v));
     }
-    for (const double v : {std::nan(""), HUGE_VAL, -HUGE_VAL}) EXPECT_FALSE(numbers::fast_fixed_field(value_field, v));
+    for (const double v : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        char text[numbers::fast_field_room];
+        EXPECT_EQ(numbers::fast_field_text(value_field, v, text), 0U);
+    }
 }
 
 }  // namespace
@@ -156,7 +158,7 @@ numbers::extended general_value(std::uint64_t m, int k) {
 }
 
 ::testing::AssertionResult same_value(std::uint64_t m, int k) {
-    const numbers::extended fast = numbers::fast_decimal_value(m, k);
+    const numbers::extended fast = numbers::decimal::fast_decimal_value(m, k);
     if (fast.is_zero()) return ::testing::AssertionSuccess();  // declined: the general path reads it
     const numbers::extended expected = general_value(m, k);
     if (same_bits(fast, expected)) return ::testing::AssertionSuccess();
@@ -170,7 +172,7 @@ TEST(fast_number, gives_the_general_value_for_every_two_decimal_entry) {
         const auto hundredths = static_cast<std::uint64_t>(two_decimal.hundredths);
         // "2.70" is M = 270 with k = -2; "2.7" is 27 with k = -1, and so on.
         // None of them lies near a tie: the shortcut answers for all.
-        ASSERT_FALSE(numbers::fast_decimal_value(hundredths, -2).is_zero()) << hundredths;
+        ASSERT_FALSE(numbers::decimal::fast_decimal_value(hundredths, -2).is_zero()) << hundredths;
         ASSERT_TRUE(same_value(hundredths, -2));
         if (hundredths % 10 == 0) {
             ASSERT_TRUE(same_value(hundredths / 10, -1));

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "numbers/field_layout.hpp"
+
 namespace numbers {
 namespace {
 

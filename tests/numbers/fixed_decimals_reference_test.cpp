@@ -3,7 +3,7 @@
 // quotient rounded once to 53 bits.
 #include <gtest/gtest.h>
 
-#include "numbers/log2/bit_cast.hpp"
+#include "numbers/double_bits.hpp"
 #include <cmath>
 #include <cstdint>
 #include <random>

@@ -1,6 +1,7 @@
 // Reading numbers from an entered line, down to the double the caller stores.
 #include "numbers/number_scan.hpp"
 #include "console/numeric_item.hpp"
+#include "numbers/double_bits.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +22,6 @@ console::input_line line_of(std::string_view bytes) {
     line.text[length] = 0;
     line.length = length;
     return line;
-}
-
-std::uint64_t bits_of(double d) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &d, sizeof bits);
-    return bits;
 }
 
 // What the caller stores for a line: the first item rounded to a double.
@@ -183,6 +178,66 @@ TEST(scan_number, power_of_ten_beyond_the_range_records_overflow) {
     const scanned_number number = scan_number("12E-4933", faults);
     EXPECT_EQ(faults.peek(), error_number::overflow);
     EXPECT_TRUE(number.value.is_zero());
+}
+
+// The ends of the decimal range go by the place of the first significant
+// digit (0.d1 d2 ... x 10^P saturates from P = 4933 up and is zero from
+// P = -4933 down), however many digits follow it, where the point stands, and
+// whichever reading (with or without leading zeros, up to 18 digits or more)
+// takes the text. Just inside the low end the power of ten itself overflows.
+TEST(scan_number, saturates_by_the_place_of_the_first_significant_digit) {
+    enum class end : std::uint8_t { saturated, zero, inside, overflow_to_zero };
+    const struct {
+        std::string text;
+        end expected;
+    } cases[] = {
+        {"1E4932", end::saturated},
+        {"-1E4932", end::saturated},
+        {"0.1E4933", end::saturated},
+        {"0001E4932", end::saturated},
+        {"123456789012345678E4915", end::saturated},
+        {"1234567890123456789E4914", end::saturated},
+        {"12345678901234567890E4913", end::saturated},
+        {"01234567890123456789E4914", end::saturated},
+        {"9.99E4931", end::inside},
+        {"-0.999E4932", end::inside},
+        {"123456789012345678E4914", end::inside},
+        {"1234567890123456789E4913", end::inside},
+        {"0.0000000000000000000001E4953", end::inside},
+        {"0.1E-4933", end::zero},
+        {"0.1E-4932", end::overflow_to_zero},
+        {"-1E-4934", end::zero},
+        {"123456789012345678E-4951", end::zero},
+        {"1234567890123456789E-4952", end::zero},
+        {"1E-4933", end::overflow_to_zero},
+        {"123456789012345678E-4950", end::overflow_to_zero},
+    };
+    for (const auto& c : cases) {
+        pending_float_error faults;
+        const extended value = scan_number(c.text, faults).value;
+        const bool negative = c.text[0] == '-';
+        EXPECT_EQ(value.negative(), negative) << c.text;
+        switch (c.expected) {
+            case end::saturated:
+                EXPECT_EQ(value.biased_exponent(), extended::exponent_bias + 127) << c.text;
+                EXPECT_EQ(value.significand(), std::uint64_t{1} << 63) << c.text;
+                EXPECT_EQ(faults.peek(), 0) << c.text;
+                break;
+            case end::zero:
+                EXPECT_TRUE(value.is_zero()) << c.text;
+                EXPECT_EQ(faults.peek(), 0) << c.text;
+                break;
+            case end::inside:
+                EXPECT_TRUE(value.is_finite() && !value.is_zero()) << c.text;
+                EXPECT_GT(value.biased_exponent(), extended::exponent_bias + 127) << c.text;
+                EXPECT_EQ(faults.peek(), 0) << c.text;
+                break;
+            case end::overflow_to_zero:
+                EXPECT_TRUE(value.is_zero()) << c.text;
+                EXPECT_EQ(faults.peek(), error_number::overflow) << c.text;
+                break;
+        }
+    }
 }
 
 TEST(read_numeric_item, leaves_the_read_position_behind_blanks_and_one_comma) {

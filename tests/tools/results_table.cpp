@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "calculator/transposition.hpp"
+#include "numbers/double_bits.hpp"
 #include "numbers/field_format.hpp"
-#include "numbers/log2/bit_cast.hpp"
 #include "numbers/number_scan.hpp"
 #include "support/two_decimal_entries.hpp"
 #include "tools/step_edges.hpp"

@@ -1,6 +1,6 @@
 #include "tools/step_edges.hpp"
 
-#include "numbers/log2/bit_cast.hpp"
+#include "numbers/double_bits.hpp"
 #include "support/mpfr_number.hpp"
 
 #include <gtest/gtest.h>

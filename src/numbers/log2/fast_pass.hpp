@@ -46,7 +46,7 @@
 #include <cfloat>
 #include <cstdint>
 
-#include "numbers/log2/bit_cast.hpp"
+#include "numbers/double_bits.hpp"
 
 namespace numbers::log2_steps {
 

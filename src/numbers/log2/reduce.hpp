@@ -13,7 +13,7 @@
 // rounding happens in this step at all.
 #include <cstdint>
 
-#include "numbers/log2/bit_cast.hpp"
+#include "numbers/double_bits.hpp"
 
 namespace numbers::log2_steps {
 

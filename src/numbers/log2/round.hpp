@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "numbers/log2/bit_cast.hpp"
+#include "numbers/double_bits.hpp"
 #include "numbers/log2/wide.hpp"
 
 namespace numbers::log2_steps {
