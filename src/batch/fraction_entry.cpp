@@ -11,7 +11,7 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_fraction_bar(char c) { return c == '/' || c == ':'; }
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+using console::is_item_blank;
 
 struct whole_number {
     std::uint64_t value = 0;
@@ -37,7 +37,7 @@ std::optional<whole_number> read_digits(std::string_view line, std::size_t at) {
 // Where the text after the number resumes, as read_entry tells it.
 void mark_the_rest(worked_entry& w, std::string_view line) {
     std::size_t rest = w.number_end;
-    while (rest < w.text.size() && is_blank(w.text[rest])) ++rest;
+    while (rest < w.text.size() && is_item_blank(w.text[rest])) ++rest;
     w.stopped_early = rest < w.text.size();
     w.cut_at_line_end = w.stopped_early && w.number_end == line.size();
 }
@@ -47,7 +47,7 @@ void mark_the_rest(worked_entry& w, std::string_view line) {
 worked_entry work_fraction_entry(std::string_view text) {
     const std::string_view line = text.substr(0, console::input_line::capacity);
     std::size_t at = 0;
-    while (at < line.size() && is_blank(line[at])) ++at;
+    while (at < line.size() && is_item_blank(line[at])) ++at;
     std::size_t digits_at = at;
     const bool minus = digits_at < line.size() && line[digits_at] == '-';
     if (digits_at < line.size() && (line[digits_at] == '+' || minus)) ++digits_at;
@@ -55,21 +55,21 @@ worked_entry work_fraction_entry(std::string_view text) {
     const std::optional<whole_number> p = read_digits(line, digits_at);
     // Blanks may stand on either side of the bar: 3 / 2.
     std::size_t bar = p ? p->end : 0;
-    while (p && bar < line.size() && is_blank(line[bar])) ++bar;
+    while (p && bar < line.size() && is_item_blank(line[bar])) ++bar;
     if (!p || bar == line.size() || !is_fraction_bar(line[bar])) {
         // Not a fraction: as the screen reads it, unless what it reads is
         // followed by a fraction bar (1.5/2, &H10/3), which would silently
         // drop the divisor.
         worked_entry w = work_entry(text);
         std::size_t after = w.number_end;
-        while (after < line.size() && is_blank(line[after])) ++after;
+        while (after < line.size() && is_item_blank(line[after])) ++after;
         if (w.rejected != rejection::too_large && w.number_end > w.number_start && after < line.size() &&
             is_fraction_bar(line[after]))
             w.fraction_problem = fraction_fault::not_whole;
         return w;
     }
     std::size_t divisor_at = bar + 1;
-    while (divisor_at < line.size() && is_blank(line[divisor_at])) ++divisor_at;
+    while (divisor_at < line.size() && is_item_blank(line[divisor_at])) ++divisor_at;
     const std::optional<whole_number> q = read_digits(line, divisor_at);
 
     worked_entry w;

@@ -4,12 +4,8 @@
 #include "numbers/number_scan.hpp"
 
 namespace batch {
-namespace {
 
-// The blanks that the line input skips before a number.
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-
-}  // namespace
+using console::is_item_blank;
 
 worked_entry read_entry(std::string_view text) {
     worked_entry w;
@@ -17,7 +13,7 @@ worked_entry read_entry(std::string_view text) {
     const std::string_view line = text.substr(0, console::input_line::capacity);
 
     std::size_t at = 0;
-    while (at < line.size() && is_blank(line[at])) ++at;
+    while (at < line.size() && is_item_blank(line[at])) ++at;
     w.number_start = at;
 
     numbers::pending_float_error faults;
@@ -26,7 +22,7 @@ worked_entry read_entry(std::string_view text) {
     w.calc_harm = number.value.to_double(faults);
 
     std::size_t rest = w.number_end;
-    while (rest < text.size() && is_blank(text[rest])) ++rest;
+    while (rest < text.size() && is_item_blank(text[rest])) ++rest;
     w.stopped_early = rest < text.size();
     w.cut_at_line_end = w.stopped_early && w.number_end == line.size();
 

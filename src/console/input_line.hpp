@@ -19,4 +19,8 @@ struct input_line {
     std::size_t read_position = 0;  // the remaining count is length - read_position
 };
 
+// The blanks the line input skips around a number: space, Tab and line feed.
+constexpr bool is_item_blank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n'; }
+constexpr bool is_item_blank(char c) { return is_item_blank(static_cast<unsigned char>(c)); }
+
 }  // namespace console

@@ -7,17 +7,12 @@
 #include "numbers/number_scan.hpp"
 
 namespace console {
-namespace {
-
-bool is_blank(std::uint8_t c) { return c == ' ' || c == '\t' || c == '\n'; }
-
-}  // namespace
 
 numbers::extended read_numeric_item(input_line& line, numbers::pending_float_error& faults) {
     const std::size_t end = line.length < input_line::capacity ? line.length : input_line::capacity;
     std::size_t at = line.read_position < end ? line.read_position : end;
     const auto skip_blanks = [&] {
-        while (at < end && is_blank(line.text[at])) ++at;
+        while (at < end && is_item_blank(line.text[at])) ++at;
     };
     skip_blanks();
     const std::string_view rest(reinterpret_cast<const char*>(line.text.data()) + at, end - at);

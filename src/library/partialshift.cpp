@@ -8,12 +8,14 @@
 #include <string_view>
 
 #include "batch/work_entry.hpp"
+#include "calculator/entry_rules.hpp"
+#include "console/input_line.hpp"
 #include "calculator/transposition.hpp"
 #include "calculator/voice_settings.hpp"
 
 namespace {
 
-static_assert(PARTIALSHIFT_ENTRY_LENGTH == 255);
+static_assert(PARTIALSHIFT_ENTRY_LENGTH == console::input_line::capacity);
 
 int status_of(batch::rejection r) {
     switch (r) {
@@ -58,9 +60,9 @@ int partialshift_read_ratio(const char* text, size_t length, partialshift_readin
         reading->stop = w.cut_at_line_end ? PARTIALSHIFT_STOP_ENTRY_LENGTH
                         : w.stopped_early ? PARTIALSHIFT_STOP_CHARACTER
                                           : PARTIALSHIFT_STOP_END;
-        reading->status = w.rejected == batch::rejection::too_large ? PARTIALSHIFT_TOO_LARGE
-                          : w.calc_harm == 0                       ? PARTIALSHIFT_NO_VALUE
-                                                                   : PARTIALSHIFT_ACCEPTED;
+        // Of the entry rules only those of reading: the range is the caller's.
+        const calculator::rejection r = calculator::judge_entry(w.calc_harm, w.rejected == batch::rejection::too_large);
+        reading->status = r == calculator::rejection::out_of_range ? PARTIALSHIFT_ACCEPTED : status_of(r);
         reading->value = reading->status == PARTIALSHIFT_TOO_LARGE ? 0 : w.calc_harm;
         return reading->status;
     } catch (...) {

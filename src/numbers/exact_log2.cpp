@@ -37,9 +37,9 @@ namespace {
 // the integer passes' stack.
 [[gnu::noinline]] double exact_log2_beyond_fast_pass(double x) {
     const auto bits = bit_cast<std::uint64_t>(x);
-    const bool negative = (bits >> 63) != 0;
-    const std::uint64_t magnitude = bits & ~(std::uint64_t{1} << 63);
-    constexpr std::uint64_t infinity_bits = std::uint64_t{0x7FF} << 52;
+    using double_format::infinity_bits;
+    const bool negative = (bits & double_format::sign_bit) != 0;
+    const std::uint64_t magnitude = bits & ~double_format::sign_bit;
     if (magnitude > infinity_bits) return x;  // NaN
     if (magnitude == 0) {
         if constexpr (numbers::float_flag::in_hardware) std::feraiseexcept(numbers::float_flag::division_by_zero);
@@ -65,9 +65,8 @@ namespace {
 double exact_log2(double x) {
     // Positive normal doubles first: one unsigned comparison.
     const auto bits = bit_cast<std::uint64_t>(x);
-    constexpr std::uint64_t smallest_normal_bits = std::uint64_t{1} << 52;
-    constexpr std::uint64_t positive_infinity_bits = std::uint64_t{0x7FF} << 52;
-    if (bits - smallest_normal_bits < positive_infinity_bits - smallest_normal_bits) {
+    constexpr std::uint64_t smallest_normal_bits = double_format::hidden_bit;  // biased exponent 1
+    if (bits - smallest_normal_bits < double_format::infinity_bits - smallest_normal_bits) {
         const log2_steps::fast_log2 fast = log2_steps::run_fast_pass(x);
         if (fast.decided) return fast.nearest;
     }

@@ -108,11 +108,13 @@ inline constexpr double_double inverse_ln2{0x1.71547652b82fep0, 0x1.777d0ffda0d2
 // Half the distances from a positive normal double to its two neighbours.
 inline double half_gap_above(double hi) {
     const auto bits = numbers::bit_cast<std::uint64_t>(hi);
-    return numbers::bit_cast<double>((bits & (std::uint64_t{0x7FF} << 52)) - (std::uint64_t{53} << 52));
+    using namespace double_format;
+    const std::uint64_t exponent = bits & (std::uint64_t{max_biased_exponent} << fraction_bits);
+    return numbers::bit_cast<double>(exponent - (std::uint64_t{fraction_bits + 1} << fraction_bits));
 }
 inline double half_gap_below(double hi) {
     const auto bits = numbers::bit_cast<std::uint64_t>(hi);
-    const bool power_of_two = (bits & ((std::uint64_t{1} << 52) - 1)) == 0;
+    const bool power_of_two = (bits & double_format::fraction_mask) == 0;
     return power_of_two ? half_gap_above(hi) * 0.5 : half_gap_above(hi);
 }
 
@@ -149,13 +151,13 @@ inline fast_log2 run_fast_pass(double x) {
     using namespace fast;
     if constexpr (FLT_EVAL_METHOD != 0) return {};
     const auto bits = numbers::bit_cast<std::uint64_t>(x);
-    const auto biased = static_cast<int>(bits >> 52);
-    constexpr std::uint64_t hidden_bit = std::uint64_t{1} << 52;
-    const std::uint64_t significand = (bits & (hidden_bit - 1)) | hidden_bit;
+    using namespace double_format;
+    const auto biased = static_cast<int>(bits >> fraction_bits);
+    const std::uint64_t significand = (bits & fraction_mask) | hidden_bit;
 
     // Step 1.
     const int s = (significand >> 42) >= 1448 ? 1 : 0;
-    const int e = biased - 1023 + s;
+    const int e = biased - exponent_bias + s;
     const auto index = static_cast<int>(significand >> (42 + s)) - fast_table_first;
     const fast_table_entry& entry = fast_table[index];
     const auto wrapped = static_cast<std::int64_t>(significand * entry.reciprocal);
