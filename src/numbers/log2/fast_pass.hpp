@@ -62,6 +62,8 @@
 //
 // The pass runs only where doubles are doubles: an excess precision of
 // intermediate values would break the exact steps.
+#include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -116,60 +118,58 @@ inline double half_gap_above(double hi) {
     return numbers::bit_cast<double>(exponent - (std::uint64_t{fraction_bits + 1} << fraction_bits));
 }
 
-// (a + b) - d exactly, d being a + b rounded, for any two doubles.
-inline double rounding_error_of_sum(double a, double b, double d) {
-    const double b_part = d - a;
-    const double a_part = d - b_part;
-    return (a - a_part) + (b - b_part);
-}
-
-// d cut to its top 26 bits: the low 27 of its fraction cleared.
-inline double top_26_bits(double d) {
-    constexpr std::uint64_t low_27 = (std::uint64_t{1} << 27) - 1;
-    return numbers::bit_cast<double>(numbers::bit_cast<std::uint64_t>(d) & ~low_27);
-}
-
 struct reduced {
     double nearest;  // d
     double head;     // h
     double rest;     // l = T - h
 };
 
-// Step 1's last part. On a 64-bit machine conversions to and from the 64-bit
-// integer; elsewhere from 32-bit parts, as a 64-bit conversion there may go
-// through the x87 unit, whose round trip keeps more than a double's bits: the
-// upper part and the lower, each exact, summed to d with what is left (an
-// exact sum of two doubles), and l = (d - h) + that, where d - h is exact and
-// so is the sum, an integer below 2^38. Either way the same three values.
-inline reduced reduce_wrapped(std::int64_t wrapped) {
+// v as a double, when it is one exactly. On a 64-bit machine one conversion;
+// elsewhere from 32-bit parts (each exact, and so is every sum, as v is), as
+// a 64-bit conversion there may go through the x87 unit.
+inline double exact_double(std::int64_t v) {
     if constexpr (sizeof(void*) >= 8) {
-        const double d = static_cast<double>(wrapped);
-        const double h = top_26_bits(d);
-        return {d, h, static_cast<double>(wrapped - static_cast<std::int64_t>(h))};
+        return static_cast<double>(v);
     } else {
-        const auto low = static_cast<std::uint32_t>(wrapped);
-        const double upper = static_cast<double>(static_cast<std::int32_t>(wrapped >> 32)) * 0x1p32;
-        const double lower = static_cast<double>(static_cast<std::int32_t>(low >> 16)) * 0x1p16 +
-                             static_cast<double>(static_cast<std::int32_t>(low & 0xFFFF));
-        const double d = upper + lower;
-        const double h = top_26_bits(d);
-        return {d, h, (d - h) + rounding_error_of_sum(upper, lower, d)};
+        const auto low = static_cast<std::uint32_t>(v);
+        const double upper = static_cast<double>(static_cast<std::int32_t>(v >> 32)) * 0x1p32;
+        return upper + (static_cast<double>(static_cast<std::int32_t>(low >> 16)) * 0x1p16 +
+                        static_cast<double>(static_cast<std::int32_t>(low & 0xFFFF)));
+    }
+}
+
+// Step 1's last part, in integers but for the conversions. h is T with the
+// bits below the top 26 of its magnitude cleared (rounded down, so that
+// l = T - h is T's own low bits, 0 <= l < 2^-25 |T|; a negative T rounded
+// down may reach 2^26 units of the cut, still one bit). d is T's nearest: one
+// conversion on a 64-bit machine, elsewhere the sum of h and l (exact, so
+// rounded once). Either way the same three values.
+inline reduced reduce_wrapped(std::int64_t wrapped) {
+    const auto magnitude = static_cast<std::uint64_t>(wrapped ^ (wrapped >> 63));  // |T| or |T| - 1
+    const int cut = std::max(0, 64 - 26 - std::countl_zero(magnitude));
+    const std::int64_t low_bits = static_cast<std::int64_t>((std::uint64_t{1} << cut) - 1);
+    const double h = exact_double(wrapped & ~low_bits);
+    const double l = exact_double(wrapped & low_bits);
+    if constexpr (sizeof(void*) >= 8) {
+        return {static_cast<double>(wrapped), h, l};
+    } else {
+        return {h + l, h, l};
     }
 }
 
 // Step 4: whether hi is the nearest double to every value within err of
 // hi + lo. Precondition: hi is a normal double or 0 (never decided); err >= 0.
-// No branches: the sign of hi turned onto lo, the two gaps from hi's bits.
+// In doubles and without branches: lo turned outward by hi's sign; half the
+// gap above from hi's power of two (u, 0 for hi = 0); half the gap below the
+// same, or half that where hi is u itself.
 inline bool rounds_to_hi(double hi, double lo, double err) {
     using namespace double_format;
-    const auto hi_bits = numbers::bit_cast<std::uint64_t>(hi);
-    const double outward = numbers::bit_cast<double>(numbers::bit_cast<std::uint64_t>(lo) ^ (hi_bits & sign_bit));
-    const std::uint64_t exponent = hi_bits & (std::uint64_t{max_biased_exponent} << fraction_bits);
-    const std::uint64_t above = exponent - (std::uint64_t{fraction_bits + 1} << fraction_bits);
-    const std::uint64_t power_of_two = (hi_bits & fraction_mask) == 0 ? 1 : 0;
-    const double gap_above = numbers::bit_cast<double>(above);
-    const double gap_below = numbers::bit_cast<double>(above - (power_of_two << fraction_bits));
-    return (exponent != 0) & (outward + err < gap_above) & (err - outward < gap_below);
+    const double size = std::fabs(hi);
+    const double outward = std::copysign(1.0, hi) * lo;
+    const double u = numbers::bit_cast<double>(numbers::bit_cast<std::uint64_t>(hi) & infinity_bits);
+    const double gap_above = u * 0x1p-53;
+    const double gap_below = size == u ? gap_above * 0.5 : gap_above;
+    return (outward + err < gap_above) & (err - outward < gap_below);
 }
 
 }  // namespace fast
