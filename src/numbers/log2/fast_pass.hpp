@@ -1,9 +1,9 @@
 #pragma once
 // The logarithm's fast pass: the same correctly rounded result as the integer
 // passes, in doubles, for all but a tiny share of the arguments, which it
-// leaves to them. Every step is a plain double operation (no fused
-// multiply-add: the build turns contraction off) and none branches on the
-// argument, so that every machine takes the same steps to the same bits.
+// leaves to them. Every step is a plain integer or double operation (no
+// fused multiply-add: the build turns contraction off), the same steps for
+// every argument, so that every machine comes to the same bits.
 //
 // Step 1, reduction, in integers and exact. A normal x = 2^e * M / 2^52 with
 // 2^52 <= M < 2^53 and m = M / 2^52 in [1, 2). M's top ten fraction bits pick
@@ -13,12 +13,12 @@
 //     log2 x = e + L + log2(1 + t),  L = log2(2^20 / R),  t = M R / 2^72 - 1.
 //
 // The first and the last entry have R = 2^20 and 2^19 (L = 0 and 1), so that
-// next to 1 nothing is added to the series; |t| < 2^-10 there, 2^-11.03
+// next to 1 nothing is added to the series; |t| < 2^-10 there, 2^-10.99
 // elsewhere. So T = M R - 2^72 lies within 2^62 of 0 and is the wrapped
 // 64-bit product M R itself (2^72 is 0 mod 2^64): t = T 2^-72 exactly. From T
-// come three doubles: d, its nearest; h, d cut to its top 26 bits; and
-// l = T - h, below 2^-24.9 |T| and so exact. tau = d 2^-72 is t within a
-// relative 2^-53.
+// come three doubles: h, T rounded down to 26 significant bits; l = T - h,
+// its low bits, 0 <= l < 2^-25 |T|; both exact; and d, T's nearest double:
+// tau = d 2^-72 is t within a relative 2^-53.
 //
 // Step 2, the series, log2 directly: log2(1 + t) = k t + sum over n >= 2 of
 // (-1)^(n+1) k t^n / n, with k = 1/ln 2. In units of |t|:
@@ -38,8 +38,8 @@
 // Step 3, the sum. The table's L is a multiple of 2^-43 (Lh) and the rest to
 // a double (Ll, |Ll| <= 2^-44, within 2^-98 of it), so that e + Lh is exact
 // for every e (|e + Lh| <= 1024). e + Lh is 0 (at the first entry with e = 0
-// and the last with e = -1) or farther from 0 than h K1: at least 2^-9.88
-// against 2^-10.5, the nearest being the second and the last but one entry
+// and the last with e = -1) or farther from 0 than h K1: at least 2^-9.89
+// against 2^-10.46, the nearest being the second and the last but one entry
 // with e = 0 and e = -1; so their sum s is rounded with its rounding error
 // exactly. That error, Ll and the small part of k t are summed first (below
 // 2^-34 in all: their two roundings add less than 2^-96), the series' rest
@@ -110,13 +110,14 @@ constexpr double scaled_coefficient(int n) {
     return c;
 }
 
-// Half the distance from a positive normal double to the next above.
-inline double half_gap_above(double hi) {
-    const auto bits = numbers::bit_cast<std::uint64_t>(hi);
-    using namespace double_format;
-    const std::uint64_t exponent = bits & (std::uint64_t{max_biased_exponent} << fraction_bits);
-    return numbers::bit_cast<double>(exponent - (std::uint64_t{fraction_bits + 1} << fraction_bits));
+// The power of two of a normal double's magnitude (its exponent's bits
+// alone); 0 for 0.
+inline double power_of_two_part(double hi) {
+    return numbers::bit_cast<double>(numbers::bit_cast<std::uint64_t>(hi) & double_format::infinity_bits);
 }
+
+// Half the distance from a normal double to the next one farther from 0.
+inline double half_gap_above(double hi) { return power_of_two_part(hi) * 0x1p-53; }
 
 struct reduced {
     double nearest;  // d
@@ -158,17 +159,14 @@ inline reduced reduce_wrapped(std::int64_t wrapped) {
 }
 
 // Step 4: whether hi is the nearest double to every value within err of
-// hi + lo. Precondition: hi is a normal double or 0 (never decided); err >= 0.
-// In doubles and without branches: lo turned outward by hi's sign; half the
-// gap above from hi's power of two (u, 0 for hi = 0); half the gap below the
-// same, or half that where hi is u itself.
+// hi + lo. Precondition: hi is a normal double or 0 (never decided, as both
+// gaps are 0); err >= 0. In doubles: lo turned outward by hi's sign, and the
+// gap below the same as above but where hi is a power of two.
 inline bool rounds_to_hi(double hi, double lo, double err) {
-    using namespace double_format;
-    const double size = std::fabs(hi);
     const double outward = std::copysign(1.0, hi) * lo;
-    const double u = numbers::bit_cast<double>(numbers::bit_cast<std::uint64_t>(hi) & infinity_bits);
-    const double gap_above = u * 0x1p-53;
-    const double gap_below = size == u ? gap_above * 0.5 : gap_above;
+    const double power = power_of_two_part(hi);
+    const double gap_above = half_gap_above(hi);
+    const double gap_below = std::fabs(hi) == power ? gap_above * 0.5 : gap_above;
     return (outward + err < gap_above) & (err - outward < gap_below);
 }
 
