@@ -67,14 +67,17 @@ constexpr rounding_case nearest_to_a_midpoint[] = {
     {0x1.440017fc3b57ep+3, 0x1.ab80421f9cda9p+1},  {0x1.bba47fd0b8b23p+4, 0x1.32c4ac7bc1de2p+2},
 };
 
-TEST(exact_log2, correctly_rounded_next_to_a_midpoint) {
-    for (const rounding_case& c : nearest_to_a_midpoint) {
-        EXPECT_EQ(bits_of(exact_log2(c.ratio)), bits_of(c.log2)) << std::hexfloat << c.ratio;
-        const log2_steps::fast_log2 fast = log2_steps::run_fast_pass(c.ratio);
-        if (fast.decided) {
-            EXPECT_EQ(bits_of(fast.nearest), bits_of(c.log2)) << std::hexfloat << c.ratio;
-        }
+// The logarithm's result, and the fast pass's where it decides: both MPFR's.
+void expect_rounded_by_every_pass(const rounding_case& c) {
+    EXPECT_EQ(bits_of(exact_log2(c.ratio)), bits_of(c.log2)) << std::hexfloat << c.ratio;
+    const log2_steps::fast_log2 fast = log2_steps::run_fast_pass(c.ratio);
+    if (fast.decided) {
+        EXPECT_EQ(bits_of(fast.nearest), bits_of(c.log2)) << std::hexfloat << c.ratio;
     }
+}
+
+TEST(exact_log2, correctly_rounded_next_to_a_midpoint) {
+    for (const rounding_case& c : nearest_to_a_midpoint) expect_rounded_by_every_pass(c);
 }
 
 // Ratios next to 1, where the fast pass has the series alone, whose fast
@@ -91,13 +94,7 @@ constexpr rounding_case beyond_the_bare_fast_result[] = {
 };
 
 TEST(exact_log2, correctly_rounded_where_the_fast_result_alone_is_not) {
-    for (const rounding_case& c : beyond_the_bare_fast_result) {
-        EXPECT_EQ(bits_of(exact_log2(c.ratio)), bits_of(c.log2)) << std::hexfloat << c.ratio;
-        const log2_steps::fast_log2 fast = log2_steps::run_fast_pass(c.ratio);
-        if (fast.decided) {
-            EXPECT_EQ(bits_of(fast.nearest), bits_of(c.log2)) << std::hexfloat << c.ratio;
-        }
-    }
+    for (const rounding_case& c : beyond_the_bare_fast_result) expect_rounded_by_every_pass(c);
 }
 
 // The fast pass's decision: hi stands only when every value within err of
