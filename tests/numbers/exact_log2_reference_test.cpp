@@ -222,15 +222,15 @@ template <std::size_t limbs>
 }
 
 // The fast pass's bound: the exact log2 x lies within the error it gives of
-// nearest + tail, and where it decides, nearest is MPFR's double.
+// its sum + rest, and where it decides, its nearest is MPFR's double.
 ::testing::AssertionResult within_fast_bound(double x) {
     const log2_steps::fast_log2 fast = log2_steps::run_fast_pass(x);
     mpfr_number exact(300, x);
     mpfr_log2(exact.get(), exact.get(), MPFR_RNDN);
     if (fast.decided && bits_of(fast.nearest) != bits_of(mpfr_get_d(exact.get(), MPFR_RNDN)))
         return ::testing::AssertionFailure() << std::hexfloat << x << ": the fast pass decides " << fast.nearest;
-    mpfr_sub_d(exact.get(), exact.get(), fast.nearest, MPFR_RNDN);
-    mpfr_sub_d(exact.get(), exact.get(), fast.tail, MPFR_RNDN);
+    mpfr_sub_d(exact.get(), exact.get(), fast.sum, MPFR_RNDN);
+    mpfr_sub_d(exact.get(), exact.get(), fast.rest, MPFR_RNDN);
     mpfr_abs(exact.get(), exact.get(), MPFR_RNDN);
     if (mpfr_cmp_d(exact.get(), fast.error) < 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << std::hexfloat << x << " is off by " << mpfr_get_d(exact.get(), MPFR_RNDN)
@@ -259,7 +259,7 @@ std::vector<double> fast_pass_ratios() {
 
 TEST(exact_log2_fast_pass, keeps_its_error_bound) {
     for (const double x : fast_pass_ratios()) {
-        if (x == 1) continue;  // log2 1 = 0 is left to the integer passes
+        if (x == 1) continue;  // exact, with a bound of 0
         ASSERT_TRUE(within_fast_bound(x));
     }
 }

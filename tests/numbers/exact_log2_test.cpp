@@ -98,7 +98,8 @@ TEST(exact_log2, correctly_rounded_where_the_fast_result_alone_is_not) {
 }
 
 // The fast pass's decision: hi stands only when every value within err of
-// hi + lo lies strictly between the midpoints around hi.
+// hi + lo rounds to it, lying between the midpoints around hi (or on one
+// that rounds to hi, being even).
 TEST(exact_log2_fast_pass, decides_only_clear_of_a_midpoint) {
     struct decision_case {
         double hi, lo, err;
@@ -108,7 +109,9 @@ TEST(exact_log2_fast_pass, decides_only_clear_of_a_midpoint) {
     const decision_case cases[] = {
         {1.5, 0, half / 2, true},
         {1.5, half / 2, half / 4, true},
-        {1.5, half / 2, half / 2, false},            // reaches the midpoint above
+        {1.5, half / 2, half / 2 + 0x1p-90, false},  // reaches past the midpoint above
+        {1.5, half / 2, half / 2, true},             // touches it, and it rounds to the even 1.5
+        {1.5 + 0x1p-52, half / 2, half / 2, false},  // but not to an odd hi
         {1.5, half - 0x1p-80, 0x1p-79, false},       // within err of it
         {1.5, half - 0x1p-80, 0x1p-81, true},
         {1.5, -(half - 0x1p-80), 0x1p-79, false},    // and below
@@ -121,7 +124,8 @@ TEST(exact_log2_fast_pass, decides_only_clear_of_a_midpoint) {
         {2.0, -half - 0x1p-80, 0x1p-81, false},
     };
     for (const decision_case& c : cases) {
-        EXPECT_EQ(log2_steps::fast::rounds_to_hi(c.hi, c.lo, c.err), c.decided)
+        const log2_steps::fast::rounding r = log2_steps::fast::round_within(c.hi, c.lo, c.err);
+        EXPECT_EQ(r.decided && r.nearest == c.hi, c.decided)
             << std::hexfloat << c.hi << " + " << c.lo << " within " << c.err;
     }
 }

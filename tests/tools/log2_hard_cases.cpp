@@ -2,7 +2,7 @@
 // the midpoint between two doubles, the hardest for a correctly rounded
 // logarithm to decide, and prints them for exact_log2_reference_test.cpp.
 // Random ratios in the calculator's range [0.25, 32), from a fixed seed, are
-// sifted by the fast pass's double-double (its error is far below the
+// sifted by the fast pass's sum of two doubles (its error is far below the
 // distances kept); MPFR's log2 at 256 bits then gives each candidate's
 // distance from the nearest midpoint, in units of the result's last place,
 // and the nearest are kept.
@@ -40,7 +40,7 @@ struct hard_case {
 bool near_a_midpoint(double x) {
     using namespace numbers::log2_steps;
     const fast_log2 r = run_fast_pass(x);
-    return !r.decided || !fast::rounds_to_hi(r.nearest, r.tail, fast::half_gap_above(r.nearest < 0 ? -r.nearest : r.nearest) * 4e-5);
+    return !r.decided || !fast::round_within(r.sum, r.rest, fast::half_gap_above(r.sum) * 4e-5).decided;
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ int print_ratios_beyond_the_bare_result(long count, std::size_t kept) {
         mpfr_set_d(exact, x, MPFR_RNDN);
         mpfr_log2(exact, exact, MPFR_RNDN);
         const double correct = mpfr_get_d(exact, MPFR_RNDN);
-        if (r.nearest == correct) continue;
+        if (r.sum + r.rest == correct) continue;
         std::printf("    {%a, %a},\n", x, correct);
         ++found;
     }

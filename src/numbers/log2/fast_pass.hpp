@@ -43,22 +43,23 @@
 // with e = 0 and e = -1; so their sum s is rounded with its rounding error
 // exactly. That error, Ll and the small part of k t are summed first (below
 // 2^-34 in all: their two roundings add less than 2^-96), the series' rest
-// last (one rounding: 2^-63.47 of |t| and below 2^-97), and the total parted
-// again into the nearest double y and what is left. Altogether
+// last (one rounding: 2^-63.47 of |t| and below 2^-97): the logarithm is
+// s + r, r that total (|r| < 2^-10.46 |t| + 2^-44 + 2^-53 |s|), with
 //
-//     |log2 x - (y + tail)| < 0.73 2^-60 |t| + 1.75 2^-96 + 2^-104 |s|.
+//     |log2 x - (s + r)| < 0.73 2^-60 |t| + 1.75 2^-96 + 2^-104 |s|.
 //
-// The 2^-96 term arises only where L is not 0, and there |y| > 2^-10.48; so
-// the bound is below 2^-60.45 |t| + 2^-84.7 |y|, and the one used,
-// 2^-60 |tau| + 2^-80 |y| in doubles, covers it with room for its own two
-// roundings.
+// The 2^-96 term arises only where L is not 0, and there |s| > 2^-10.49.
 //
-// Step 4, the decision: with y = hi + lo and |exact - y| < err, if lo + err
-// stays short of half the gap to the double above hi, and err - lo of half
-// the gap below (a quarter of it when hi is a power of two), the exact value
-// lies strictly between the midpoints around hi, and hi is its nearest double.
-// Otherwise the pass declines: for an argument next to 1, where the result is
-// the series alone, about one in 2^7; elsewhere one in 2^17 or fewer.
+// Step 4, the decision. err = 2^-60 |tau| + 2^-80 |s|, in doubles (each
+// product exact, the sum within a relative 2^-53), exceeds that bound by more
+// than the rounding of r +- err (2^-53 of |r| + err: below 0.1 2^-60 |t| +
+// 2^-97 + 2^-106 |s|), as 0.99 - 0.73 - 0.1 > 0 and 2^-80 |s| > 2^-90.49
+// covers the rest. So r - err and r + err, rounded, still lie below and above
+// every value the exact logarithm may take less s; where s plus each,
+// rounded, is the same double, every such value rounds to it, rounding being
+// monotonic. Otherwise the pass declines: for an argument next to 1, where
+// the result is the series alone, about one in 2^7; elsewhere one in 2^17 or
+// fewer.
 //
 // The pass runs only where doubles are doubles: an excess precision of
 // intermediate values would break the exact steps.
@@ -84,9 +85,10 @@ extern const fast_table_entry fast_table[fast_table_size];
 
 struct fast_log2 {
     bool decided = false;
-    double nearest = 0;
-    double tail = 0;   // the result is nearest + tail,
-    double error = 0;  // within this of the exact logarithm
+    double nearest = 0;  // the correctly rounded logarithm, where decided
+    double sum = 0;      // the pass's logarithm is sum + rest,
+    double rest = 0;
+    double error = 0;  // within this of the exact one
 };
 
 namespace fast {
@@ -110,14 +112,11 @@ constexpr double scaled_coefficient(int n) {
     return c;
 }
 
-// The power of two of a normal double's magnitude (its exponent's bits
-// alone); 0 for 0.
-inline double power_of_two_part(double hi) {
-    return numbers::bit_cast<double>(numbers::bit_cast<std::uint64_t>(hi) & double_format::infinity_bits);
+// Half the distance from a normal double to the next one farther from 0: the
+// power of two of its magnitude (its exponent's bits alone) times 2^-53.
+inline double half_gap_above(double hi) {
+    return numbers::bit_cast<double>(numbers::bit_cast<std::uint64_t>(hi) & double_format::infinity_bits) * 0x1p-53;
 }
-
-// Half the distance from a normal double to the next one farther from 0.
-inline double half_gap_above(double hi) { return power_of_two_part(hi) * 0x1p-53; }
 
 struct reduced {
     double nearest;  // d
@@ -158,16 +157,19 @@ inline reduced reduce_wrapped(std::int64_t wrapped) {
     }
 }
 
-// Step 4: whether hi is the nearest double to every value within err of
-// hi + lo. Precondition: hi is a normal double or 0 (never decided, as both
-// gaps are 0); err >= 0. In doubles: lo turned outward by hi's sign, and the
-// gap below the same as above but where hi is a power of two.
-inline bool rounds_to_hi(double hi, double lo, double err) {
-    const double outward = std::copysign(1.0, hi) * lo;
-    const double power = power_of_two_part(hi);
-    const double gap_above = half_gap_above(hi);
-    const double gap_below = std::fabs(hi) == power ? gap_above * 0.5 : gap_above;
-    return (outward + err < gap_above) & (err - outward < gap_below);
+struct rounding {
+    bool decided = false;
+    double nearest = 0;
+};
+
+// Step 4: the double that every value within err of hi + lo rounds to, where
+// there is one. Precondition: err >= 0 and the values meant lie within
+// err - 2^-53 (|lo| + err) of hi + lo, so that lo -+ err, rounded, still
+// bound them.
+inline rounding round_within(double hi, double lo, double err) {
+    const double low = hi + (lo - err);
+    const double high = hi + (lo + err);
+    return {low == high, low};
 }
 
 }  // namespace fast
@@ -199,13 +201,12 @@ inline fast_log2 run_fast_pass(double x) {
     const double head = static_cast<double>(e) + entry.log2_hi;
     const double sum = head + k_t_head;
     const double sum_error = k_t_head - (sum - head);
-    const double small = (sum_error + (k_t_rest + entry.log2_lo)) + series_rest;
-    const double y = sum + small;
-    const double tail = small - (y - sum);
+    const double rest = (sum_error + (k_t_rest + entry.log2_lo)) + series_rest;
 
     // Step 4.
-    const double err = (0x1p-60 * t_scale) * std::fabs(d) + 0x1p-80 * std::fabs(y);
-    return {rounds_to_hi(y, tail, err), y, tail, err};
+    const double err = (0x1p-60 * t_scale) * std::fabs(d) + 0x1p-80 * std::fabs(sum);
+    const rounding r = round_within(sum, rest, err);
+    return {r.decided, r.nearest, sum, rest, err};
 }
 
 }  // namespace numbers::log2_steps
