@@ -41,10 +41,11 @@
 // and the last with e = -1) or farther from 0 than h K1: at least 2^-9.89
 // against 2^-10.46, the nearest being the second and the last but one entry
 // with e = 0 and e = -1; so their sum s is rounded with its rounding error
-// exactly. That error, Ll and the small part of k t are summed first (below
-// 2^-34 in all: their two roundings add less than 2^-96), the series' rest
-// last (one rounding: 2^-63.47 of |t| and below 2^-97): the logarithm is
-// s + r, r that total (|r| < 2^-10.46 |t| + 2^-44 + 2^-53 |s|), with
+// exactly. That error (at most 2^-53 |s|), Ll and the small part of k t are
+// summed first (their two roundings add less than 2^-76 |t| + 2^-96 +
+// 2^-105 |s|), the series' rest last (one rounding: below 2^-63.46 |t| +
+// 2^-97 + 2^-106 |s|): the logarithm is s + r, r that total
+// (|r| < 2^-10.46 |t| + 2^-44 + 2^-53 |s|), with
 //
 //     |log2 x - (s + r)| < 0.73 2^-60 |t| + 1.75 2^-96 + 2^-104 |s|.
 //
