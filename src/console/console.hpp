@@ -9,6 +9,8 @@
 // The screen is handed to the platform before each wait for a key that is
 // not already waiting, and at the end of the program, never per character.
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -77,15 +79,24 @@ public:
     void edit_line();
     [[nodiscard]] const input_line& line() const { return line_; }
 
-    // Numeric fields: the field text of `value` in `format`. Raises error 5 when
-    // the format has no numeric field, 15 for a format over max_text_length and
-    // 7 when memory for the texts runs out.
-    std::string format_field(std::string_view format, double value, error_location at);
+    // Numeric fields: the field text of `value` in `format`, valid until the
+    // next format_field. Raises error 5 when the format has no numeric field,
+    // 15 for a format over max_text_length and 7 when memory for the texts
+    // runs out.
+    std::string_view format_field(std::string_view format, double value, error_location at);
 
     // Floating-point faults of the calculator's own double arithmetic after one
     // of its steps (first fault wins): read from the status flags, or told from
     // the step's values where the machine has none.
     void note_float_step(float_step kind, const float_step_values& values = {});
+    // Steps that almost never fault can be tested as a group: asked before the
+    // group and after it, this is true when nothing is pending and no fault is
+    // left, read once from the status flags or, where the machine has none,
+    // told from the values of the steps. It records nothing: a caller that
+    // sees a fault left by the group clears it with clear_float_group and runs
+    // the steps again, each with note_float_step.
+    [[nodiscard]] bool float_group_clean(float_step kind, std::span<const float_step_values> steps = {}) const;
+    void clear_float_group();
     // Raises the pending floating-point error, if any, at `at`.
     void check_float_error(error_location at);
 
@@ -110,6 +121,10 @@ private:
     pending_float_error pending_;
     input_line line_;
     field_format fields_;
+    // The last format given, and its field when it is one field alone.
+    std::string sole_format_;
+    std::optional<numbers::field_description> sole_field_;
+    std::string field_text_;  // the last field text, its buffer kept
 };
 
 }  // namespace console
