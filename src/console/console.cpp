@@ -25,6 +25,15 @@ std::string_view blank_and_digits(std::uint32_t value, std::array<char, 12>& buf
     return {buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())};
 }
 
+// Equal texts, compared here: a format is a few characters, fewer than the
+// library's compare costs to call.
+bool same_text(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 }  // namespace
 
 console::console(platform& out) : platform_(out), screen_(out.start_position()) {
@@ -105,7 +114,7 @@ std::string_view console::format_field(std::string_view format, double value, er
     try {
         // A program formats many values with the same few formats: one that
         // is a single field is read once and its texts go into the one buffer.
-        if (format != sole_format_) {
+        if (!same_text(format, sole_format_)) {
             sole_format_.assign(format);
             sole_field_ = numbers::sole_field(format);
         }
