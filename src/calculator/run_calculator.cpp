@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "calculator/entry_rules.hpp"
@@ -76,6 +77,22 @@ void print_line(console::console& con, call c, std::string_view text) {
     con.new_line();
 }
 
+// Steps that fault on no entry the range admits are tested for floating-point
+// faults as one group: `run_steps` runs them, keeping a record of each, and
+// the status is read once before them and once after. True when both reads
+// found it clean. Otherwise the caller runs the steps again with a check after
+// each, which then stops at the step that faulted as if every step had been
+// checked all along: a fault standing before the group is left for the first
+// of those checks, and the group is not run; one that the group raised is
+// cleared, to be raised again by its own step.
+template <class Steps>
+bool ran_clean(console::console& con, Steps&& run_steps) {
+    if (!con.float_group_clean()) return false;
+    if (con.float_group_clean(run_steps())) return true;
+    con.clear_float_group();
+    return false;
+}
+
 }  // namespace
 
 std::string_view table_row_text(int k) {
@@ -88,7 +105,7 @@ std::string_view table_row_text(int k) {
 // right after the step it checks, so that a report tells which step faulted.
 void run_calculator(console::console& con) {
     using numbers::float_step;
-    using numbers::float_step_values;
+    using numbers::float_step_record;
 
     con.clear_screen();
 
@@ -123,13 +140,23 @@ void run_calculator(console::console& con) {
         if (rejected == rejection::out_of_range) continue;
         const double calc_harm = value;
 
-        // A check after each step of the arithmetic, so that a report names
-        // the step that faulted.
-        const auto after_step = [&con](transposition_step step, const step_values& v) {
-            con.note_float_step(float_kind(step), {v.result, v.operand, v.second_operand, v.pole});
-            con.check_float_error(at(check_after(step)));
-        };
-        const transposition_result shift = compute_transposition(calc_harm, after_step);
+        // The arithmetic as one group; where that finds a fault, again with a
+        // check after each step, so that a report names the step that faulted.
+        transposition_result shift;
+        std::array<float_step_record, transposition_step_count> steps{};
+        const bool arithmetic_clean = ran_clean(con, [&] {
+            std::size_t taken = 0;
+            shift = compute_transposition(calc_harm, [&steps, &taken](transposition_step step, const step_values& v) {
+                steps[taken++] = {float_kind(step), {v.result, v.operand, v.second_operand, v.pole}};
+            });
+            return std::span<const float_step_record>(steps.data(), taken);
+        });
+        if (!arithmetic_clean) {
+            shift = compute_transposition(calc_harm, [&con](transposition_step step, const step_values& v) {
+                con.note_float_step(float_kind(step), {v.result, v.operand, v.second_operand, v.pole});
+                con.check_float_error(at(check_after(step)));
+            });
+        }
         if (shift.carry_overflow) con.raise_error(numbers::error_number::overflow, at(call::carry_overflow));
 
         // The result panel on row 5. Every label ends in blanks, and the
@@ -174,27 +201,26 @@ void run_calculator(console::console& con) {
         print_line(con, call::table_header_print, table_header_text);
         for (int k = 1; k <= table_rows; ++k) print_line(con, call::table_row_print, table_row_text(k));
 
-        // The table's products and highlight tests fault on no entry that
-        // the range admits, so the status is read for them as a group, before
-        // and after all of them. Only where that finds a fault does the table
-        // go on with a check after each step as well, which then stops at the
-        // step that faulted, with the table drawn up to it.
-        const bool clean_before = con.float_group_clean(float_step::arithmetic);
-        std::array<float_step_values, harmonic_count> products{};
+        // The table's products and highlight tests as one group; where that
+        // finds a fault, the table is drawn with a check after each of them,
+        // and stops at the one that faulted with the table drawn up to it.
+        std::array<float_step_record, harmonic_count> products{};
         int highlighted_h = 0;
-        for (int h = 1; h <= harmonic_count; ++h) {
-            products[static_cast<std::size_t>(h - 1)] = {.result = new_harm(shift, h), .operand = shift.ratio};
-            if (h == shift.base_harm) highlighted_h = h;
-        }
-        const bool checked = clean_before && con.float_group_clean(float_step::arithmetic, products);
-        if (clean_before && !checked) con.clear_float_group();  // the steps run again below
+        const bool table_clean = ran_clean(con, [&] {
+            for (int h = 1; h <= harmonic_count; ++h) {
+                products[static_cast<std::size_t>(h - 1)] = {
+                    float_step::arithmetic, {.result = new_harm(shift, h), .operand = shift.ratio}};
+                if (h == shift.base_harm) highlighted_h = h;
+            }
+            return std::span<const float_step_record>(products);
+        });
 
         // Table values; the one at h = base_harm in red.
         for (int h = 1; h <= harmonic_count; ++h) {
             place(con, call::table_value_place, table_row(h), table_column(h), hidden);
-            double shifted = products[static_cast<std::size_t>(h - 1)].result;
+            double shifted = products[static_cast<std::size_t>(h - 1)].values.result;
             bool highlighted = h == highlighted_h;
-            if (!checked) {
+            if (!table_clean) {
                 shifted = new_harm(shift, h);
                 con.note_float_step(float_step::arithmetic, {.result = shifted, .operand = shift.ratio});
                 con.check_float_error(at(call::shifted_value_check));

@@ -142,8 +142,8 @@ void console::note_float_step(float_step kind, const float_step_values& values) 
     note_float_status(pending_, kind, values);
 }
 
-bool console::float_group_clean(float_step kind, std::span<const float_step_values> steps) const {
-    return pending_.peek() == 0 && !numbers::float_faults_left(kind, steps);
+bool console::float_group_clean(std::span<const float_step_record> steps) const {
+    return pending_.peek() == 0 && !numbers::float_faults_left(steps);
 }
 
 void console::clear_float_group() { numbers::clear_live_float_faults(); }

@@ -27,6 +27,7 @@ namespace console {
 // numbers of its error report.
 using numbers::field_format;
 using numbers::float_step;
+using numbers::float_step_record;
 using numbers::float_step_values;
 using numbers::pending_float_error;
 namespace error_number = numbers::error_number;
@@ -95,7 +96,7 @@ public:
     // told from the values of the steps. It records nothing: a caller that
     // sees a fault left by the group clears it with clear_float_group and runs
     // the steps again, each with note_float_step.
-    [[nodiscard]] bool float_group_clean(float_step kind, std::span<const float_step_values> steps = {}) const;
+    [[nodiscard]] bool float_group_clean(std::span<const float_step_record> steps = {}) const;
     void clear_float_group();
     // Raises the pending floating-point error, if any, at `at`.
     void check_float_error(error_location at);

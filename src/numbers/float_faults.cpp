@@ -56,12 +56,12 @@ void note_float_status(pending_float_error& pending, float_step kind, const floa
     if (const std::uint8_t number = float_fault_number(flags, kind); number != 0) pending.record(number);
 }
 
-bool float_faults_left(float_step kind, std::span<const float_step_values> steps) {
+bool float_faults_left(std::span<const float_step_record> steps) {
     if constexpr (float_flag::in_hardware) {
         return std::fetestexcept(float_flag::live) != 0;
     } else {
         return std::any_of(steps.begin(), steps.end(),
-                           [kind](const float_step_values& v) { return float_faults_of(v, kind) != 0; });
+                           [](const float_step_record& s) { return float_faults_of(s.values, s.kind) != 0; });
     }
 }
 

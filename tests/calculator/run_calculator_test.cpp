@@ -276,7 +276,7 @@ TEST(floating_point_status, every_two_decimal_entry_leaves_no_fault_standing) {
         run_calculator(con);
     } catch (const test_support::keys_exhausted&) {
     }
-    EXPECT_FALSE(numbers::float_faults_left(numbers::float_step::arithmetic, {}));
+    EXPECT_FALSE(numbers::float_faults_left({}));
     EXPECT_EQ(io.end_status(), -1);
     EXPECT_EQ(io.row_text(5).substr(0, 20), "  Calc. Harm.: 31.99");
 }

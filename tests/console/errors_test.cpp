@@ -389,12 +389,14 @@ TEST_P(float_faults, are_found_after_a_group_and_recorded_when_run_again) {
     const fault_case& c = GetParam();
     numbers::clear_float_status();
     const volatile double zero = 0.0;
-    ASSERT_TRUE(con.float_group_clean(c.kind));
-    const std::array<values, 3> group{quotient(zero + 1.0, 4.0), c.step(zero), quotient(zero + 3.0, 2.0)};
-    EXPECT_EQ(con.float_group_clean(c.kind, group), c.pending == 0);
+    ASSERT_TRUE(con.float_group_clean());
+    const std::array<numbers::float_step_record, 3> group{{{numbers::float_step::division, quotient(zero + 1.0, 4.0)},
+                                                          {c.kind, c.step(zero)},
+                                                          {numbers::float_step::division, quotient(zero + 3.0, 2.0)}}};
+    EXPECT_EQ(con.float_group_clean(group), c.pending == 0);
     EXPECT_EQ(con.float_error().peek(), 0);
     con.clear_float_group();
-    EXPECT_TRUE(con.float_group_clean(c.kind));
+    EXPECT_TRUE(con.float_group_clean());
     con.note_float_step(c.kind, c.step(zero));
     EXPECT_EQ(con.float_error().peek(), c.pending);
 }
@@ -418,7 +420,7 @@ TEST(float_conversion, fits_exactly_the_16_bit_range) {
 TEST_F(errors, a_group_of_steps_is_not_clean_while_a_fault_is_pending) {
     numbers::clear_float_status();
     con.float_error().record(6);
-    EXPECT_FALSE(con.float_group_clean(numbers::float_step::arithmetic));
+    EXPECT_FALSE(con.float_group_clean());
 }
 
 TEST_F(errors, the_first_fault_wins_until_it_is_reported) {
