@@ -77,22 +77,6 @@ void print_line(console::console& con, call c, std::string_view text) {
     con.new_line();
 }
 
-// Steps that fault on no entry the range admits are tested for floating-point
-// faults as one group: `run_steps` runs them, keeping a record of each, and
-// the status is read once before them and once after. True when both reads
-// found it clean. Otherwise the caller runs the steps again with a check after
-// each, which then stops at the step that faulted as if every step had been
-// checked all along: a fault standing before the group is left for the first
-// of those checks, and the group is not run; one that the group raised is
-// cleared, to be raised again by its own step.
-template <class Steps>
-bool ran_clean(console::console& con, Steps&& run_steps) {
-    if (!con.float_group_clean()) return false;
-    if (con.float_group_clean(run_steps())) return true;
-    con.clear_float_group();
-    return false;
-}
-
 }  // namespace
 
 std::string_view table_row_text(int k) {
@@ -103,6 +87,10 @@ std::string_view table_row_text(int k) {
 // Every call that can fail names its place in the table of error_locations.hpp,
 // and every check of a recorded floating-point fault is a call of its own,
 // right after the step it checks, so that a report tells which step faulted.
+// The transposition and the table fault on no entry that the range admits, so
+// their steps are first tested as a group, at the cost of two reads of the
+// status; only where a group finds a fault do its steps run again with those
+// checks, and the report is the one they would always have given.
 void run_calculator(console::console& con) {
     using numbers::float_step;
     using numbers::float_step_record;
@@ -141,10 +129,10 @@ void run_calculator(console::console& con) {
         const double calc_harm = value;
 
         // The arithmetic as one group; where that finds a fault, again with a
-        // check after each step, so that a report names the step that faulted.
+        // check after each step.
         transposition_result shift;
         std::array<float_step_record, transposition_step_count> steps{};
-        const bool arithmetic_clean = ran_clean(con, [&] {
+        const bool arithmetic_clean = con.run_float_group([&] {
             std::size_t taken = 0;
             shift = compute_transposition(calc_harm, [&steps, &taken](transposition_step step, const step_values& v) {
                 steps[taken++] = {float_kind(step), {v.result, v.operand, v.second_operand, v.pole}};
@@ -206,7 +194,7 @@ void run_calculator(console::console& con) {
         // and stops at the one that faulted with the table drawn up to it.
         std::array<float_step_record, harmonic_count> products{};
         int highlighted_h = 0;
-        const bool table_clean = ran_clean(con, [&] {
+        const bool table_clean = con.run_float_group([&] {
             for (int h = 1; h <= harmonic_count; ++h) {
                 products[static_cast<std::size_t>(h - 1)] = {
                     float_step::arithmetic, {.result = new_harm(shift, h), .operand = shift.ratio}};

@@ -146,8 +146,6 @@ bool console::float_group_clean(std::span<const float_step_record> steps) const 
     return pending_.peek() == 0 && !numbers::float_faults_left(steps);
 }
 
-void console::clear_float_group() { numbers::clear_live_float_faults(); }
-
 void console::check_float_error(error_location at) {
     if (pending_.peek() != 0) raise_error(0, at);
 }

@@ -90,14 +90,23 @@ public:
     // of its steps (first fault wins): read from the status flags, or told from
     // the step's values where the machine has none.
     void note_float_step(float_step kind, const float_step_values& values = {});
-    // Steps that almost never fault can be tested as a group: asked before the
-    // group and after it, this is true when nothing is pending and no fault is
-    // left, read once from the status flags or, where the machine has none,
-    // told from the values of the steps. It records nothing: a caller that
-    // sees a fault left by the group clears it with clear_float_group and runs
-    // the steps again, each with note_float_step.
-    [[nodiscard]] bool float_group_clean(std::span<const float_step_record> steps = {}) const;
-    void clear_float_group();
+    // Steps that almost never fault can be tested as a group: `run_steps` runs
+    // them and returns a record of each (a span of float_step_record), and the
+    // status is read once before them and once after (where the machine keeps
+    // no status, the records tell). True when neither finds a fault and none
+    // is pending; nothing is recorded either way. On false the caller runs the
+    // steps again, each with note_float_step and its check, which then stops
+    // at the step that faulted as if every step had been checked all along: a
+    // fault standing before the group is left for the first of those checks,
+    // and the group is not run; a fault the group raised is cleared, for its
+    // own step to raise again.
+    template <class Steps>
+    [[nodiscard]] bool run_float_group(Steps&& run_steps) {
+        if (!float_group_clean({})) return false;
+        if (float_group_clean(run_steps())) return true;
+        numbers::clear_live_float_faults();
+        return false;
+    }
     // Raises the pending floating-point error, if any, at `at`.
     void check_float_error(error_location at);
 
@@ -114,6 +123,7 @@ public:
 
 private:
     void check_text_length(std::string_view text, error_location at);
+    [[nodiscard]] bool float_group_clean(std::span<const float_step_record> steps) const;
     void erase_last();
     void present();
 

@@ -382,21 +382,25 @@ TEST_P(float_faults, are_told_from_the_values_of_the_step) {
     EXPECT_EQ(numbers::float_fault_number(numbers::float_faults_of(v, c.kind), c.kind), c.pending);
 }
 
-// Steps tested as a group: one test after all of them finds the fault that
-// the step in the middle would have recorded, records nothing, and once the
-// group's faults are cleared the step run again records its fault as before.
+// Steps tested as a group: the test after all of them finds the fault that
+// the step in the middle would have recorded and records nothing; the status
+// is left clear, so that the step run again records its fault as before.
 TEST_P(float_faults, are_found_after_a_group_and_recorded_when_run_again) {
     const fault_case& c = GetParam();
     numbers::clear_float_status();
     const volatile double zero = 0.0;
-    ASSERT_TRUE(con.float_group_clean());
-    const std::array<numbers::float_step_record, 3> group{{{numbers::float_step::division, quotient(zero + 1.0, 4.0)},
-                                                          {c.kind, c.step(zero)},
-                                                          {numbers::float_step::division, quotient(zero + 3.0, 2.0)}}};
-    EXPECT_EQ(con.float_group_clean(group), c.pending == 0);
+    int runs = 0;
+    std::array<numbers::float_step_record, 3> group{};
+    const bool clean = con.run_float_group([&] {
+        ++runs;
+        group = {{{numbers::float_step::division, quotient(zero + 1.0, 4.0)},
+                  {c.kind, c.step(zero)},
+                  {numbers::float_step::division, quotient(zero + 3.0, 2.0)}}};
+        return std::span<const numbers::float_step_record>(group);
+    });
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(clean, c.pending == 0);
     EXPECT_EQ(con.float_error().peek(), 0);
-    con.clear_float_group();
-    EXPECT_TRUE(con.float_group_clean());
     con.note_float_step(c.kind, c.step(zero));
     EXPECT_EQ(con.float_error().peek(), c.pending);
 }
@@ -417,10 +421,31 @@ TEST(float_conversion, fits_exactly_the_16_bit_range) {
     EXPECT_EQ(number(infinity), 6);
 }
 
-TEST_F(errors, a_group_of_steps_is_not_clean_while_a_fault_is_pending) {
+// A fault from before a group belongs to the first step checked after it: the
+// group does not run, and the fault stays where that step's check finds it.
+TEST_F(errors, a_group_of_steps_does_not_run_after_a_fault) {
+    const auto group = [](int& runs) {
+        return [&runs] {
+            ++runs;
+            return std::span<const numbers::float_step_record>{};
+        };
+    };
+    int runs = 0;
     numbers::clear_float_status();
     con.float_error().record(6);
-    EXPECT_FALSE(con.float_group_clean());
+    EXPECT_FALSE(con.run_float_group(group(runs)));
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(con.float_error().peek(), 6);
+
+    if constexpr (numbers::float_flag::in_hardware) {
+        console::console fresh{io};
+        volatile double zero = 0.0;
+        [[maybe_unused]] volatile double quotient = 1.0 / zero;  // left standing in the status
+        EXPECT_FALSE(fresh.run_float_group(group(runs)));
+        EXPECT_EQ(runs, 0);
+        fresh.note_float_step(numbers::float_step::division, {.result = quotient, .operand = 1.0, .pole = zero});
+        EXPECT_EQ(fresh.float_error().peek(), 11);
+    }
 }
 
 TEST_F(errors, the_first_fault_wins_until_it_is_reported) {
