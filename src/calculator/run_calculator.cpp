@@ -95,6 +95,11 @@ void run_calculator(console::console& con) {
     using numbers::float_step;
     using numbers::float_step_record;
 
+    // The formats, each one numeric field, read once for the whole run.
+    const console::numeric_format value_field = console::read_format(value_format);
+    const console::numeric_format base_harm_field = console::read_format(base_harm_format);
+    const console::numeric_format shift_field = console::read_format(shift_format);
+
     con.clear_screen();
 
     // Title.
@@ -156,7 +161,7 @@ void run_calculator(console::console& con) {
         print_line(con, call::calc_harm_label_print, calc_harm_label);
         place(con, call::calc_harm_field_place, 5, 15, shown);
         print_line(con, call::calc_harm_field_print,
-                   con.format_field(value_format, calc_harm, at(call::calc_harm_field_format)));
+                   con.format_field(value_field, calc_harm, at(call::calc_harm_field_format)));
         con.check_float_error(at(call::calc_harm_field_check));
 
         place(con, call::base_harm_label_place, 5, 23, shown);
@@ -164,21 +169,21 @@ void run_calculator(console::console& con) {
         print_line(con, call::base_harm_label_print, base_harm_label);
         place(con, call::base_harm_field_place, 5, 40, shown);
         print_line(con, call::base_harm_field_print,
-                   con.format_field(base_harm_format, shift.base_harm, at(call::base_harm_field_format)));
+                   con.format_field(base_harm_field, shift.base_harm, at(call::base_harm_field_format)));
         con.check_float_error(at(call::base_harm_field_check));
 
         place(con, call::transpose_label_place, 5, 44, shown);
         print_line(con, call::transpose_label_print, transpose_label);
         place(con, call::transpose_field_place, 5, 56, shown);
         print_line(con, call::transpose_field_print,
-                   con.format_field(shift_format, shift.transpose, at(call::transpose_field_format)));
+                   con.format_field(shift_field, shift.transpose, at(call::transpose_field_format)));
         con.check_float_error(at(call::transpose_field_check));
 
         place(con, call::detune_label_place, 5, 61, shown);
         print_line(con, call::detune_label_print, detune_label);
         place(con, call::detune_field_place, 5, 70, shown);
         print_line(con, call::detune_field_print,
-                   con.format_field(shift_format, shift.detune, at(call::detune_field_format)));
+                   con.format_field(shift_field, shift.detune, at(call::detune_field_format)));
         con.check_float_error(at(call::detune_field_check));
 
         con.set_color(grey, black, no_border, at(call::panel_end_colour));
@@ -219,12 +224,12 @@ void run_calculator(console::console& con) {
             if (highlighted) {
                 con.set_color(grey, red, no_border, at(call::highlight_colour));
                 print_line(con, call::highlighted_value_print,
-                           con.format_field(value_format, shifted, at(call::highlighted_value_format)));
+                           con.format_field(value_field, shifted, at(call::highlighted_value_format)));
                 con.check_float_error(at(call::highlighted_value_check));
                 con.set_color(grey, black, no_border, at(call::highlight_end_colour));
             } else {
                 print_line(con, call::table_value_print,
-                           con.format_field(value_format, shifted, at(call::table_value_format)));
+                           con.format_field(value_field, shifted, at(call::table_value_format)));
                 con.check_float_error(at(call::table_value_check));
             }
         }

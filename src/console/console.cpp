@@ -25,15 +25,6 @@ std::string_view blank_and_digits(std::uint32_t value, std::array<char, 12>& buf
     return {buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())};
 }
 
-// Equal texts, compared here: a format is a few characters, fewer than the
-// library's compare costs to call.
-bool same_text(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
 }  // namespace
 
 console::console(platform& out) : platform_(out), screen_(out.start_position()) {
@@ -107,22 +98,24 @@ void console::erase_last() {
     screen_.move_back();
 }
 
+numeric_format read_format(std::string_view format) { return {format, numbers::sole_field(format)}; }
+
 std::string_view console::format_field(std::string_view format, double value, error_location at) {
-    check_text_length(format, at);
+    return format_field(read_format(format), value, at);
+}
+
+std::string_view console::format_field(const numeric_format& format, double value, error_location at) {
+    check_text_length(format.text, at);
     bool out_of_memory = false;
     bool no_field = false;
     try {
-        // A program formats many values with the same few formats: one that
-        // is a single field is read once and its texts go into the one buffer.
-        if (!same_text(format, sole_format_)) {
-            sole_format_.assign(format);
-            sole_field_ = numbers::sole_field(format);
-        }
+        // A field alone is written straight into the kept buffer; any other
+        // format is stepped through as the console's own copy.
         field_text_.clear();
-        if (sole_field_) {
-            numbers::append_field_text(field_text_, *sole_field_, value, numbers::field_fill::blanks);
+        if (format.sole_field) {
+            numbers::append_field_text(field_text_, *format.sole_field, value, numbers::field_fill::blanks);
         } else {
-            fields_.set(format);  // the console's own copy of the format
+            fields_.set(format.text);
             std::optional<std::string> field = fields_.next(value);
             if (field)
                 field_text_.assign(*field);

@@ -39,6 +39,15 @@ struct error_location {
     std::uint32_t counter = 0;
 };
 
+// A format read once, for a program that formats many values with it: the
+// text (which must outlive it) and, where the format is one numeric field and
+// nothing else, that field.
+struct numeric_format {
+    std::string_view text;
+    std::optional<numbers::field_description> sole_field;
+};
+numeric_format read_format(std::string_view format);
+
 // The longest text the console takes; a longer one raises error 15.
 inline constexpr std::size_t max_text_length = 32750;
 
@@ -85,6 +94,8 @@ public:
     // 15 for a format over max_text_length and 7 when memory for the texts
     // runs out.
     std::string_view format_field(std::string_view format, double value, error_location at);
+    // The same for a format read by read_format, with the same errors.
+    std::string_view format_field(const numeric_format& format, double value, error_location at);
 
     // Floating-point faults of the calculator's own double arithmetic after one
     // of its steps (first fault wins): read from the status flags, or told from
@@ -132,9 +143,6 @@ private:
     pending_float_error pending_;
     input_line line_;
     field_format fields_;
-    // The last format given, and its field when it is one field alone.
-    std::string sole_format_;
-    std::optional<numbers::field_description> sole_field_;
     std::string field_text_;  // the last field text, its buffer kept
 };
 
