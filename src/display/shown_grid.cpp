@@ -13,6 +13,7 @@ std::vector<cell_run> changed_runs(const console::grid& before, const console::g
     for (int r = 0; r < rows; ++r) {
         const auto& was = before[static_cast<std::size_t>(r)];
         const auto& is = now[static_cast<std::size_t>(r)];
+        if (was == is) continue;  // most rows of most frames, told at once
         const auto changed = [&](int c) {
             const auto i = static_cast<std::size_t>(c);
             return same ? !same(was[i], is[i]) : was[i] != is[i];

@@ -304,18 +304,25 @@ std::string renderer::draw(const console::grid& cells, console::cursor_view curs
     // Past the last column the terminal (autowrap off) keeps its cursor on it,
     // so the next position is known only where the terminal is wider.
     const bool past_last_column_known = fit_.size().columns > console::screen_columns;
+    std::size_t cells_drawn = 0;
+    for (const display::cell_run& run : runs) cells_drawn += static_cast<std::size_t>(run.last - run.first + 1);
+    body.reserve(body.size() + cells_drawn * 4);  // a glyph is at most 4 bytes; pens and moves are rarer
     for (const display::cell_run& run : runs) {
         const auto& row = cells[static_cast<std::size_t>(run.row)];
+        // Within a run each glyph lands where the last one left the cursor,
+        // and a cell in the attribute of the one before it needs no new pen.
+        if (!bridge_gap(body, *before, run.row + 1, run.first + 1)) move_to(body, run.row + 1, run.first + 1, jumped);
+        std::optional<std::uint8_t> attribute;
         for (int c = run.first; c <= run.last; ++c) {
             const console::cell& cell = row[static_cast<std::size_t>(c)];
-            if (!bridge_gap(body, *before, run.row + 1, c + 1)) move_to(body, run.row + 1, c + 1, jumped);
-            set_pen(body, pen_of(cell.attribute));
+            if (attribute != cell.attribute) set_pen(body, pen_of(cell.attribute));
+            attribute = cell.attribute;
             body += display::glyph_text(cell.code, style_.glyphs);
-            if (c + 1 < console::screen_columns || past_last_column_known) {
-                state_.at = console::screen_position{run.row + 1, c + 2};
-            } else {
-                state_.at.reset();
-            }
+        }
+        if (run.last + 1 < console::screen_columns || past_last_column_known) {
+            state_.at = console::screen_position{run.row + 1, run.last + 2};
+        } else {
+            state_.at.reset();
         }
     }
 

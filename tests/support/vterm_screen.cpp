@@ -2,9 +2,10 @@
 
 #include <vterm.h>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
-#include <utility>
+#include <vector>
 
 namespace test_support {
 
@@ -15,7 +16,10 @@ struct vterm_screen::impl {
     bool cursor_visible = true;
     int scrolled = 0;
     std::size_t touched = 0;
-    std::uint64_t changed_rows = 0;
+    // Row by row, one flag a cell; and one a row, set when any of its are.
+    int columns = 0;
+    std::vector<std::uint8_t> changed_cells;
+    std::vector<std::uint8_t> changed_rows;
     bool resizing = false;  // lines pushed off by a resize are not scrolled
     std::string answers;
 };
@@ -51,14 +55,35 @@ int on_settermprop(VTermProp prop, VTermValue* value, void* user) {
     return 1;
 }
 
-constexpr std::uint64_t every_row = ~std::uint64_t{0};
+static_assert(characters_per_cell == VTERM_MAX_CHARS_PER_CELL);
+
+// Every cell of a screen of the size given changed.
+void all_changed(vterm_screen::impl& self, int rows, int columns) {
+    self.columns = columns;
+    self.changed_cells.assign(static_cast<std::size_t>(rows * columns), 1);
+    self.changed_rows.assign(static_cast<std::size_t>(rows), 1);
+}
 
 int on_damage(VTermRect r, void* user) {
     auto* self = static_cast<vterm_screen::impl*>(user);
     self->touched += static_cast<std::size_t>((r.end_row - r.start_row) * (r.end_col - r.start_col));
-    for (int row = r.start_row; row < r.end_row; ++row)
-        self->changed_rows |= row < 64 ? std::uint64_t{1} << row : every_row;
+    if (self->resizing) return 1;  // all of it is marked once resized
+    const auto rows = static_cast<int>(self->changed_rows.size());
+    for (int row = std::max(r.start_row, 0); row < std::min(r.end_row, rows); ++row) {
+        self->changed_rows[static_cast<std::size_t>(row)] = 1;
+        const auto first = static_cast<std::size_t>(row * self->columns + std::max(r.start_col, 0));
+        const auto last = static_cast<std::size_t>(row * self->columns + std::min(r.end_col, self->columns));
+        if (first < last) std::fill(self->changed_cells.begin() + static_cast<std::ptrdiff_t>(first),
+                                    self->changed_cells.begin() + static_cast<std::ptrdiff_t>(last), std::uint8_t{1});
+    }
     return 1;
+}
+
+std::uint32_t colour_code_of(VTermScreen* screen, VTermColor colour) {
+    const bool own = VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour);
+    if (VTERM_COLOR_IS_INDEXED(&colour)) return indexed_colour | colour.indexed.idx | (own ? default_colour : 0);
+    vterm_screen_convert_color_to_rgb(screen, &colour);
+    return colour_code({colour.rgb.red, colour.rgb.green, colour.rgb.blue}) | (own ? default_colour : 0);
 }
 
 int on_pushline(int, const VTermScreenCell*, void* user) {
@@ -134,7 +159,7 @@ void vterm_screen::reset(int rows, int columns) {
     impl_->cursor_visible = true;
     impl_->scrolled = 0;
     impl_->touched = 0;
-    impl_->changed_rows = every_row;
+    all_changed(*impl_, rows, columns);
     impl_->answers.clear();
 }
 
@@ -150,7 +175,7 @@ void vterm_screen::resize(int rows, int columns) {
     impl_->resizing = true;
     vterm_set_size(impl_->vt, rows, columns);
     impl_->resizing = false;
-    impl_->changed_rows = every_row;
+    all_changed(*impl_, rows, columns);
 }
 
 int vterm_screen::rows() const {
@@ -176,16 +201,18 @@ screen_cell vterm_screen::cell(int row, int column) const {
     return out;
 }
 
-char32_t vterm_screen::glyph(int row, int column) const {
+packed_cell vterm_screen::packed(int row, int column) const {
     VTermScreenCell c{};
-    vterm_screen_get_cell(impl_->screen, VTermPos{row - 1, column - 1}, &c);
-    return c.chars[0] == 0 ? U' ' : static_cast<char32_t>(c.chars[0]);
-}
-
-cell_look vterm_screen::look(int row, int column) const {
-    VTermScreenCell c{};
-    vterm_screen_get_cell(impl_->screen, VTermPos{row - 1, column - 1}, &c);
-    return look_of(impl_->screen, c.fg, c.bg, {c.attrs.blink != 0, c.attrs.bold != 0, c.attrs.reverse != 0});
+    packed_cell out;
+    if (vterm_screen_get_cell(impl_->screen, VTermPos{row - 1, column - 1}, &c) == 0) return out;
+    for (std::size_t i = 0; i < characters_per_cell && c.chars[i] != 0; ++i) out.characters[i] = c.chars[i];
+    if (out.characters[0] == 0) out.characters[0] = U' ';
+    out.fg = colour_code_of(impl_->screen, c.fg);
+    out.bg = colour_code_of(impl_->screen, c.bg);
+    out.blink = c.attrs.blink != 0;
+    out.bold = c.attrs.bold != 0;
+    out.reverse = c.attrs.reverse != 0;
+    return out;
 }
 
 std::string vterm_screen::row_text(int row) const {
@@ -248,8 +275,15 @@ std::size_t vterm_screen::take_touched_cells() {
     return n;
 }
 
-std::uint64_t vterm_screen::take_changed_rows() {
-    return std::exchange(impl_->changed_rows, 0);
+bool vterm_screen::changed(int row, int column) const {
+    return impl_->changed_cells[static_cast<std::size_t>((row - 1) * impl_->columns + column - 1)] != 0;
+}
+
+bool vterm_screen::row_changed(int row) const { return impl_->changed_rows[static_cast<std::size_t>(row - 1)] != 0; }
+
+void vterm_screen::forget_changes() {
+    std::fill(impl_->changed_cells.begin(), impl_->changed_cells.end(), std::uint8_t{0});
+    std::fill(impl_->changed_rows.begin(), impl_->changed_rows.end(), std::uint8_t{0});
 }
 
 std::string vterm_screen::take_answers() {
