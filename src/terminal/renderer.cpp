@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <string_view>
 
 namespace terminal {
@@ -24,7 +25,32 @@ constexpr std::string_view erase_row = "\x1b[80X";
 
 using pen = renderer::pen;
 
-void append_number(std::string& out, int value) {
+// SGR parameters as they are worked out for each change of pen, without the
+// heap: the longest, a reset, both colours as RGB and three video
+// attributes, is 41 bytes.
+class sgr_parameters {
+public:
+    void append(const char* first, const char* last) {
+        const auto n = std::min(static_cast<std::size_t>(last - first), chars_.size() - size_);
+        std::memcpy(chars_.data() + size_, first, n);
+        size_ += n;
+    }
+    sgr_parameters& operator+=(std::string_view text) {
+        append(text.data(), text.data() + text.size());
+        return *this;
+    }
+    sgr_parameters& operator+=(char c) { return *this += std::string_view(&c, 1); }
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return size_; }
+    std::string_view view() const { return {chars_.data(), size_}; }
+
+private:
+    std::array<char, 64> chars_{};
+    std::size_t size_ = 0;
+};
+
+template <class text>
+void append_number(text& out, int value) {
     char digits[12];
     auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
     out.append(digits, end);
@@ -81,46 +107,55 @@ std::string motion(console::screen_position from, console::screen_position to) {
     return shortest(address, row_motion(from.row, to.row) + column_motion(from.column, to.column));
 }
 
-void append_colour(std::string& out, colour_depth depth, bool foreground, int colour) {
-    if (colour < 0) {
-        out += foreground ? "39" : "49";
-        return;
+// The SGR parameter of a colour, written once for every colour: a change of
+// pen is made for most cells of some screens.
+struct colour_parameters {
+    // [depth][foreground][colour + 1], colour -1 being the terminal's own.
+    std::array<std::array<std::array<std::string, 17>, 2>, 2> text;
+    colour_parameters() {
+        for (const colour_depth depth : {colour_depth::sixteen, colour_depth::true_colour}) {
+            for (const bool foreground : {false, true}) {
+                auto& texts = text[depth == colour_depth::true_colour][foreground];
+                texts[0] = foreground ? "39" : "49";
+                for (int colour = 0; colour < 16; ++colour) {
+                    std::string& out = texts[static_cast<std::size_t>(colour + 1)];
+                    if (depth == colour_depth::true_colour) {
+                        const display::rgb c = display::palette_colour(static_cast<std::uint8_t>(colour));
+                        out = foreground ? "38;2;" : "48;2;";
+                        append_number(out, c.red);
+                        out += ';';
+                        append_number(out, c.green);
+                        out += ';';
+                        append_number(out, c.blue);
+                    } else {
+                        const int base = foreground ? (colour < 8 ? 30 : 90) : 40;
+                        append_number(out, base + ansi_index[static_cast<std::size_t>(colour & 7)]);
+                    }
+                }
+            }
+        }
     }
-    if (depth == colour_depth::true_colour) {
-        const display::rgb c = display::palette_colour(static_cast<std::uint8_t>(colour));
-        out += foreground ? "38;2;" : "48;2;";
-        append_number(out, c.red);
-        out += ';';
-        append_number(out, c.green);
-        out += ';';
-        append_number(out, c.blue);
-        return;
-    }
-    const int base = foreground ? (colour < 8 ? 30 : 90) : 40;
-    append_number(out, base + ansi_index[static_cast<std::size_t>(colour & 7)]);
+};
+
+std::string_view colour_parameter(colour_depth depth, bool foreground, int colour) {
+    static const colour_parameters all;
+    return all.text[depth == colour_depth::true_colour][foreground][static_cast<std::size_t>(colour + 1)];
 }
 
-// The SGR parameters that take a terminal from one pen to another.
-std::string pen_change(const pen& from, const pen& to, colour_depth depth) {
-    std::string parts;
-    auto add = [&parts](std::string_view part) {
+// Adds the SGR parameters that take a terminal from one pen to another.
+void add_pen_change(sgr_parameters& parts, const pen& from, const pen& to, colour_depth depth) {
+    const auto separate = [&parts] {
         if (!parts.empty()) parts += ';';
+    };
+    const auto add = [&](std::string_view part) {
+        separate();
         parts += part;
     };
-    if (from.fg != to.fg) {
-        std::string c;
-        append_colour(c, depth, true, to.fg);
-        add(c);
-    }
-    if (from.bg != to.bg) {
-        std::string c;
-        append_colour(c, depth, false, to.bg);
-        add(c);
-    }
+    if (from.fg != to.fg) add(colour_parameter(depth, true, to.fg));
+    if (from.bg != to.bg) add(colour_parameter(depth, false, to.bg));
     if (from.blink != to.blink) add(to.blink ? "5" : "25");
     if (from.bold != to.bold) add(to.bold ? "1" : "22");
     if (from.reverse != to.reverse) add(to.reverse ? "7" : "27");
-    return parts;
 }
 
 bool blank_glyph(std::string_view glyph) { return glyph == " "; }
@@ -216,14 +251,17 @@ void renderer::set_pen(std::string& out, const pen& to) {
     auto& pen_in_force = state_.pen_in_force;
     if (pen_in_force == to) return;
     // From the reset state, or from the pen in force: whichever is shorter.
-    std::string parts = "0";
-    if (const std::string more = pen_change(pen{}, to, style_.colours); !more.empty()) parts += ';' + more;
-    if (pen_in_force) {
-        std::string change = pen_change(*pen_in_force, to, style_.colours);
-        if (change.size() < parts.size()) parts = std::move(change);
-    }
+    sgr_parameters from_reset;
+    from_reset += '0';
+    add_pen_change(from_reset, pen{}, to, style_.colours);
     out += "\x1b[";
-    out += parts;
+    if (pen_in_force) {
+        sgr_parameters change;
+        add_pen_change(change, *pen_in_force, to, style_.colours);
+        out += change.size() < from_reset.size() ? change.view() : from_reset.view();
+    } else {
+        out += from_reset.view();
+    }
     out += 'm';
     pen_in_force = to;
 }
@@ -312,13 +350,23 @@ std::string renderer::draw(const console::grid& cells, console::cursor_view curs
         // Within a run each glyph lands where the last one left the cursor,
         // and a cell in the attribute of the one before it needs no new pen.
         if (!bridge_gap(body, *before, run.row + 1, run.first + 1)) move_to(body, run.row + 1, run.first + 1, jumped);
+        // The glyphs between two pens go out in one piece.
+        std::array<char, 256> glyphs;
+        std::size_t used = 0;
         std::optional<std::uint8_t> attribute;
         for (int c = run.first; c <= run.last; ++c) {
             const console::cell& cell = row[static_cast<std::size_t>(c)];
+            const std::string_view glyph = display::glyph_text(cell.code, style_.glyphs);
+            if (attribute != cell.attribute || used + glyph.size() > glyphs.size()) {
+                body.append(glyphs.data(), used);
+                used = 0;
+            }
             if (attribute != cell.attribute) set_pen(body, pen_of(cell.attribute));
             attribute = cell.attribute;
-            body += display::glyph_text(cell.code, style_.glyphs);
+            std::memcpy(glyphs.data() + used, glyph.data(), glyph.size());
+            used += glyph.size();
         }
+        body.append(glyphs.data(), used);
         if (run.last + 1 < console::screen_columns || past_last_column_known) {
             state_.at = console::screen_position{run.row + 1, run.last + 2};
         } else {
