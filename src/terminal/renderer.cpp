@@ -25,32 +25,7 @@ constexpr std::string_view erase_row = "\x1b[80X";
 
 using pen = renderer::pen;
 
-// SGR parameters as they are worked out for each change of pen, without the
-// heap: the longest, a reset, both colours as RGB and three video
-// attributes, is 41 bytes.
-class sgr_parameters {
-public:
-    void append(const char* first, const char* last) {
-        const auto n = std::min(static_cast<std::size_t>(last - first), chars_.size() - size_);
-        std::memcpy(chars_.data() + size_, first, n);
-        size_ += n;
-    }
-    sgr_parameters& operator+=(std::string_view text) {
-        append(text.data(), text.data() + text.size());
-        return *this;
-    }
-    sgr_parameters& operator+=(char c) { return *this += std::string_view(&c, 1); }
-    bool empty() const { return size_ == 0; }
-    std::size_t size() const { return size_; }
-    std::string_view view() const { return {chars_.data(), size_}; }
-
-private:
-    std::array<char, 64> chars_{};
-    std::size_t size_ = 0;
-};
-
-template <class text>
-void append_number(text& out, int value) {
+void append_number(std::string& out, int value) {
     char digits[12];
     auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
     out.append(digits, end);
@@ -142,20 +117,28 @@ std::string_view colour_parameter(colour_depth depth, bool foreground, int colou
     return all.text[depth == colour_depth::true_colour][foreground][static_cast<std::size_t>(colour + 1)];
 }
 
-// Adds the SGR parameters that take a terminal from one pen to another.
-void add_pen_change(sgr_parameters& parts, const pen& from, const pen& to, colour_depth depth) {
-    const auto separate = [&parts] {
-        if (!parts.empty()) parts += ';';
-    };
-    const auto add = [&](std::string_view part) {
-        separate();
-        parts += part;
-    };
-    if (from.fg != to.fg) add(colour_parameter(depth, true, to.fg));
-    if (from.bg != to.bg) add(colour_parameter(depth, false, to.bg));
-    if (from.blink != to.blink) add(to.blink ? "5" : "25");
-    if (from.bold != to.bold) add(to.bold ? "1" : "22");
-    if (from.reverse != to.reverse) add(to.reverse ? "7" : "27");
+// The SGR parameters that take a terminal from one pen to another, as the
+// pieces to join with ';' (a reset first, when from the reset state).
+struct pen_change {
+    std::array<std::string_view, 6> parts{};
+    std::size_t count = 0;
+    void add(std::string_view part) { parts[count++] = part; }
+    std::size_t length() const {
+        std::size_t n = count == 0 ? 0 : count - 1;
+        for (std::size_t i = 0; i < count; ++i) n += parts[i].size();
+        return n;
+    }
+};
+
+pen_change change_of(const pen& from, const pen& to, colour_depth depth, bool reset) {
+    pen_change change;
+    if (reset) change.add("0");
+    if (from.fg != to.fg) change.add(colour_parameter(depth, true, to.fg));
+    if (from.bg != to.bg) change.add(colour_parameter(depth, false, to.bg));
+    if (from.blink != to.blink) change.add(to.blink ? "5" : "25");
+    if (from.bold != to.bold) change.add(to.bold ? "1" : "22");
+    if (from.reverse != to.reverse) change.add(to.reverse ? "7" : "27");
+    return change;
 }
 
 bool blank_glyph(std::string_view glyph) { return glyph == " "; }
@@ -251,16 +234,16 @@ void renderer::set_pen(std::string& out, const pen& to) {
     auto& pen_in_force = state_.pen_in_force;
     if (pen_in_force == to) return;
     // From the reset state, or from the pen in force: whichever is shorter.
-    sgr_parameters from_reset;
-    from_reset += '0';
-    add_pen_change(from_reset, pen{}, to, style_.colours);
-    out += "\x1b[";
+    const pen_change from_reset = change_of(pen{}, to, style_.colours, true);
+    pen_change change = from_reset;
     if (pen_in_force) {
-        sgr_parameters change;
-        add_pen_change(change, *pen_in_force, to, style_.colours);
-        out += change.size() < from_reset.size() ? change.view() : from_reset.view();
-    } else {
-        out += from_reset.view();
+        const pen_change from_pen = change_of(*pen_in_force, to, style_.colours, false);
+        if (from_pen.length() < from_reset.length()) change = from_pen;
+    }
+    out += "\x1b[";
+    for (std::size_t i = 0; i < change.count; ++i) {
+        if (i > 0) out += ';';
+        out += change.parts[i];
     }
     out += 'm';
     pen_in_force = to;

@@ -4,12 +4,74 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
 namespace test_support {
 
+namespace {
+
+// The emulator's memory, kept for reuse once freed. Fuzz targets resize one
+// emulator over and over, and each resize frees the screen's buffers and
+// asks for new ones of sizes it has had before: memory given back here is
+// in the process's pages already, where fresh memory costs a page fault for
+// every page it touches.
+class memory_pool {
+public:
+    memory_pool() = default;
+    memory_pool(const memory_pool&) = delete;
+    memory_pool& operator=(const memory_pool&) = delete;
+    ~memory_pool() {
+        for (std::byte* block : free_) std::free(block);
+    }
+
+    // Zeroed, as the emulator expects.
+    void* allocate(std::size_t size) {
+        for (auto it = free_.begin(); it != free_.end(); ++it) {
+            if (size_of(*it) != size) continue;
+            std::byte* block = *it;
+            free_.erase(it);
+            std::memset(block + header, 0, size);
+            return block + header;
+        }
+        auto* block = static_cast<std::byte*>(std::calloc(1, header + size));
+        if (block == nullptr) return nullptr;
+        std::memcpy(block, &size, sizeof size);
+        return block + header;
+    }
+    void release(void* memory) {
+        if (memory == nullptr) return;
+        std::byte* block = static_cast<std::byte*>(memory) - header;
+        if (free_.size() < most_kept) {
+            free_.push_back(block);
+        } else {
+            std::free(block);
+        }
+    }
+
+private:
+    // Each block starts with its size, in room that keeps what follows aligned.
+    static constexpr std::size_t header = alignof(std::max_align_t);
+    static constexpr std::size_t most_kept = 64;
+    static std::size_t size_of(const std::byte* block) {
+        std::size_t size = 0;
+        std::memcpy(&size, block, sizeof size);
+        return size;
+    }
+    std::vector<std::byte*> free_;
+};
+
+void* pool_allocate(std::size_t size, void* pool) { return static_cast<memory_pool*>(pool)->allocate(size); }
+void pool_release(void* memory, void* pool) { static_cast<memory_pool*>(pool)->release(memory); }
+
+}  // namespace
+
 struct vterm_screen::impl {
+    memory_pool memory;  // outlives the emulator, which gives its memory back on the way out
+    VTermAllocatorFunctions allocator{pool_allocate, pool_release};
     VTerm* vt = nullptr;
     VTermScreen* screen = nullptr;
     VTermScreenCallbacks callbacks{};
@@ -132,7 +194,7 @@ std::string screen_snapshot::text(int row, int column, int length) const {
 }
 
 vterm_screen::vterm_screen(int rows, int columns) : impl_(std::make_unique<impl>()) {
-    impl_->vt = vterm_new(rows, columns);
+    impl_->vt = vterm_new_with_allocator(rows, columns, &impl_->allocator, &impl_->memory);
     if (impl_->vt == nullptr) throw std::runtime_error("vterm_new failed");
     vterm_set_utf8(impl_->vt, 1);
     vterm_output_set_callback(impl_->vt, on_output, impl_.get());
