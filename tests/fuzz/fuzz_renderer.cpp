@@ -3,8 +3,10 @@
 // read through the test harness's screen): after every present the terminal
 // must show exactly the grid (every glyph in its colours and blinking, nothing
 // beyond the grid's 25 rows and 80 columns) and the cursor where and as the
-// console asked, and a second present of the same grid must send nothing. A terminal too small for the grid gets its
-// notice and nothing else is checked.
+// console asked, and a second present of the same grid must send nothing. A
+// terminal too small for the grid gets its notice and nothing else is
+// checked. Only the cells that the emulator or the grid changed since the
+// last check can differ from it, and only they are compared.
 //
 // Input: byte 0 chooses the glyph set, the colour depth and the terminal size;
 // then operations, each an opcode byte and its arguments.

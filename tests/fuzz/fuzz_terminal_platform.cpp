@@ -4,13 +4,16 @@
 // bytes, in order; and each screen shown of the keys so far must reach the
 // output descriptor, by the time the platform next reads a key, as bytes that
 // make a real terminal emulator (libvterm) show that screen: every glyph in
-// its colours, and the cursor.
+// its colours as the colour depth sends them, and the cursor. The pipes and
+// the emulator serve every run, emptied and reset in between; only the
+// cells that the emulator or the screen changed since the last check can
+// differ from it, and only they are compared.
 //
 // Input: byte 0 chooses the glyph set (and with it the input encoding) and
 // the colour depth; then events, each a control byte: low two bits 0 or 1
 // type the next ((control >> 2) + 1) bytes, times 97 when bit 0 is set; 2
-// shows the screen (3 times at most, each checked cell by cell: a frame with a
-// new look in every cell is most of a run's time); 3 lets
+// shows the screen (3 times at most: a frame with a new look in every cell is
+// much of a run's time); 3 lets
 // the terminal fall quiet (4 times at most, as each costs the platform's
 // real wait, here made a millisecond).
 #include <fcntl.h>
