@@ -7,6 +7,7 @@
 
 #include "batch/fraction_entry.hpp"
 #include "batch/input_lines.hpp"
+#include "batch/output_buffer.hpp"
 #include "batch/settings_entry.hpp"
 #include "batch/work_entry.hpp"
 #include "console/input_line.hpp"
@@ -20,30 +21,21 @@ constexpr std::size_t block_size = 1 << 16;
 // diagnostic the results so far are written, so both appear in entry order.
 class batch_run {
 public:
-    batch_run(const output_options& options, const batch_streams& streams) : options_(options), streams_(streams) {
-        out_.reserve(block_size * 2);
+    batch_run(const output_options& options, const batch_streams& streams)
+        : options_(options), streams_(streams), out_(block_size * 2) {
         append_header(out_, options_);
     }
 
     // An entry: a ratio or settings given as arguments (no line number), or a
     // line of the input, of which only the start may be here.
     void work(std::string_view text, std::size_t line_number = 0, bool cut = false, bool text_dropped = false) {
-        const std::string said = options_.settings ? work_settings_entry(text, cut, text_dropped)
-                                                   : work_ratio(text, cut, text_dropped);
-        if (!said.empty()) {
-            flush();
-            std::string message(streams_.program);
-            message += ": ";
-            if (line_number != 0) message += "line " + std::to_string(line_number) + ": ";
-            message += said;
-            message += '\n';
-            std::fwrite(message.data(), 1, message.size(), streams_.err);
-        }
+        if (options_.settings) work_settings_entry(text, line_number, cut, text_dropped);
+        else work_ratio(text, line_number, cut, text_dropped);
         if (out_.size() >= block_size) flush();
     }
 
-    // An entry's result into the output; what standard error is to say of it.
-    std::string work_ratio(std::string_view text, bool cut, bool text_dropped) {
+    // An entry's result into the output, and what standard error is to say of it.
+    void work_ratio(std::string_view text, std::size_t line_number, bool cut, bool text_dropped) {
         worked_entry entry = options_.fractions ? work_fraction_entry(text) : work_entry(text);
         entry.text_cut = cut;
         if (text_dropped && !entry.stopped_early) {
@@ -53,23 +45,40 @@ public:
             entry.cut_at_line_end = entry.number_end == console::input_line::capacity;
         }
         if (entry.worked()) append_result(out_, options_, entry);
-        if (!entry.worked() || entry.stopped_early) status_ = some_not_worked;
-        return diagnostic(entry);
+        if (entry.worked() && !entry.stopped_early) return;
+        status_ = some_not_worked;
+        say(line_number, diagnostic(entry));
     }
 
-    std::string work_settings_entry(std::string_view text, bool cut, bool text_dropped) {
+    void work_settings_entry(std::string_view text, std::size_t line_number, bool cut, bool text_dropped) {
         settings_entry entry = work_settings(text);
         entry.text_cut = cut;
         // More than blanks beyond the start kept: more than three numbers.
         if (text_dropped) entry.problem = settings_problem::too_many;
-        if (entry.problem == settings_problem::none) append_settings_result(out_, options_, entry);
-        else status_ = some_not_worked;
-        return diagnostic(entry);
+        if (entry.problem == settings_problem::none) {
+            append_settings_result(out_, options_, entry);
+            return;
+        }
+        status_ = some_not_worked;
+        say(line_number, diagnostic(entry));
+    }
+
+    // A line on standard error, after the results before it.
+    void say(std::size_t line_number, std::string_view said) {
+        if (said.empty()) return;
+        flush();
+        std::string message(streams_.program);
+        message += ": ";
+        if (line_number != 0) message += "line " + std::to_string(line_number) + ": ";
+        message += said;
+        message += '\n';
+        std::fwrite(message.data(), 1, message.size(), streams_.err);
     }
 
     void flush() {
         if (out_.empty() || write_failed_) return;
-        if (std::fwrite(out_.data(), 1, out_.size(), streams_.out) != out_.size() || std::fflush(streams_.out) != 0) {
+        if (std::fwrite(out_.view().data(), 1, out_.size(), streams_.out) != out_.size() ||
+            std::fflush(streams_.out) != 0) {
             write_failed_ = true;
             write_error_ = write_error_of(streams_, errno);
         }
@@ -94,7 +103,7 @@ public:
 private:
     output_options options_;
     batch_streams streams_;
-    std::string out_;
+    output_buffer out_;
     int status_ = all_worked;
     bool write_failed_ = false;
     int write_error_ = 0;

@@ -110,6 +110,4 @@ transposition_result compute_transposition(double calc_harm, const step_observer
     return r;
 }
 
-double new_harm(const transposition_result& result, int h) { return h * result.ratio; }
-
 }  // namespace calculator

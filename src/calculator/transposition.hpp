@@ -51,7 +51,7 @@ using step_observer = std::function<void(transposition_step, const step_values&)
 transposition_result compute_transposition(double calc_harm, const step_observer& after_step = {});
 
 // Where harmonic h lands after the shift: h * ratio.
-double new_harm(const transposition_result& result, int h);
+inline double new_harm(const transposition_result& result, int h) { return h * result.ratio; }
 
 // Signed 16-bit addition; nothing when it overflows.
 std::optional<std::int16_t> checked_add(std::int16_t a, std::int16_t b);

@@ -1,0 +1,116 @@
+#include "batch/row_fields.hpp"
+
+#include <string>
+
+#include "calculator/screen_texts.hpp"
+#include "numbers/field_format.hpp"
+#include "numbers/field_text.hpp"
+#include "numbers/u128.hpp"
+
+namespace batch {
+namespace {
+
+// The calculator's formats are one field each: read once.
+struct calculator_fields {
+    numbers::field_description value;
+    numbers::field_description base_harm;
+    numbers::field_description shift;
+};
+
+const calculator_fields& fields() {
+    static const calculator_fields f{*numbers::sole_field(calculator::value_format),
+                                     *numbers::sole_field(calculator::base_harm_format),
+                                     *numbers::sole_field(calculator::shift_format)};
+    return f;
+}
+
+void append_general(output_buffer& out, const numbers::field_description& f, double value, plus_sign plus) {
+    std::string text;
+    numbers::append_field_text(text, f, value, numbers::field_fill::none);
+    std::string_view shown = text;
+    if (plus == plus_sign::dropped && shown.starts_with('+')) shown.remove_prefix(1);
+    out.append(shown);
+}
+
+// The whole numbers of the settings, which the fields show as a sign (a plus
+// only where the field has one, and not for JSON) and their digits, while
+// they fit its two digits.
+void append_whole(output_buffer& out, const numbers::field_description& f, int value, plus_sign plus) {
+    if (value <= -100 || value >= 100 || (value < 0 && !f.leading_plus && value <= -10)) {
+        append_general(out, f, value, plus);
+        return;
+    }
+    char* at = out.room(row_field::room_bytes);
+    if (value < 0) *at++ = '-';
+    else if (f.leading_plus && plus == plus_sign::kept) *at++ = '+';
+    out.written_to(row_field::whole_digits(at, static_cast<unsigned>(value < 0 ? -value : value)));
+}
+
+}  // namespace
+
+std::uint64_t row_field::exact_hundredths(double value) {
+    namespace format = numbers::double_format;
+    if (!(value >= 0.1 && value < 1000)) return undecided;
+    const std::uint64_t bits = numbers::bits_of(value);
+    const std::uint64_t m = (bits & format::fraction_mask) | format::hidden_bit;
+    const int s = format::exponent_bias + format::fraction_bits - static_cast<int>(bits >> format::fraction_bits);
+    // 42 < s <= 56: 100 m and 1000 m stay below 2^63, and (10q + 5) 2^s
+    // differs from 1000 m by less than 10 * 2^s.
+    const std::uint64_t q = (m * 100) >> s;
+    const std::uint64_t above = m * 1000;
+    const std::uint64_t half = (10 * q + 5) << s;
+    const std::uint64_t a = above >= half ? above - half : half - above;
+    constexpr std::uint64_t ten_to[] = {1'000'000'000'000'000, 100'000'000'000'000, 10'000'000'000'000,
+                                        1'000'000'000'000};  // 10^(15-E) for E = 0 to 3
+    const int e = value >= 100 ? 3 : value >= 10 ? 2 : value >= 1 ? 1 : 0;
+    const numbers::u128 units = numbers::full_product(a, ten_to[e]);  // |A| 10^(15-E), against 2^s
+    if (a != 0 && units.hi == 0 && units.lo < (std::uint64_t{1} << s)) return undecided;
+    return q + (above >= half ? 1 : 0);
+}
+
+void row_field::append_general_value(output_buffer& out, double value) {
+    append_general(out, fields().value, value, plus_sign::kept);
+}
+
+void append_aligned_value_field(output_buffer& out, double value) {
+    char text[row_field::room_bytes];
+    const char* const end = row_field::two_decimals(text, value);
+    if (end == nullptr) {
+        out += numbers::format_value(fields().value, value);
+        return;
+    }
+    const auto length = static_cast<std::size_t>(end - text);
+    const auto width = static_cast<std::size_t>(fields().value.width);
+    if (width > length) out.append(width - length, ' ');
+    out.append(std::string_view(text, length));
+}
+
+void append_new_positions(output_buffer& out, const calculator::transposition_result& shift, char first,
+                          char between) {
+    // Room for all of them at once; a field the general path writes takes
+    // its own.
+    constexpr std::size_t per_field = 1 + row_field::room_bytes;
+    char* at = out.room(calculator::harmonic_count * per_field);
+    for (int h = 1; h <= calculator::harmonic_count; ++h) {
+        *at++ = h == 1 ? first : between;
+        const double value = calculator::new_harm(shift, h);
+        if (char* const end = row_field::two_decimals(at, value)) {
+            at = end;
+            continue;
+        }
+        out.written_to(at);
+        row_field::append_general_value(out, value);
+        at = out.room(static_cast<std::size_t>(calculator::harmonic_count - h) * per_field);
+    }
+    out.written_to(at);
+}
+
+void append_base_harm_field(output_buffer& out, int value) {
+    append_whole(out, fields().base_harm, value, plus_sign::kept);
+}
+
+void append_shift_field(output_buffer& out, int value, plus_sign plus) {
+    append_whole(out, fields().shift, value, plus);
+}
+
+}  // namespace batch
