@@ -4,18 +4,18 @@
 #include <cmath>
 #include <limits>
 
+#include "numbers/double_bits.hpp"
 #include "numbers/exact_log2.hpp"
 #include "numbers/float_status.hpp"
 
 namespace calculator {
 namespace {
 
-// Upper limits of the bands and the harmonic each band is referred to.
-struct band {
-    double limit;
-    double base_harm;
-};
-constexpr band bands[] = {{2, 1}, {4, 2}, {8, 4}, {16, 8}, {32, 16}};
+// The bands are octaves: an entry from 2 to 4 is referred to harmonic 2,
+// and so on up to the band from 16 to 32; an entry below 2 to harmonic 1.
+constexpr double lowest_base = 1;
+constexpr double highest_base = 16;
+constexpr double band_end = 2 * highest_base;
 
 constexpr double semitones_per_octave = 12;
 constexpr double cents_per_octave = 1200;
@@ -24,14 +24,13 @@ constexpr double detune_steps = 63;  // steps per 50 cents, multiplied in first
 constexpr double detune_cents = 50;  // then divided by
 constexpr std::int16_t carry_threshold = 63;
 
-void notify(const step_observer& after_step, transposition_step step, const step_values& values = {}) {
-    if (after_step) after_step(step, values);
-}
-
+// The power of two at or below the entry, from its exponent bits (the
+// fraction bits cleared), held from 1 to 16: no chain of comparisons, whose
+// branches would guess wrong on entries in no order.
 double band_base(double calc_harm) {
-    for (const band& b : bands)
-        if (calc_harm < b.limit) return b.base_harm;
-    return bands[std::size(bands) - 1].base_harm;  // outside the precondition
+    if (!(calc_harm < band_end)) return highest_base;  // outside the precondition
+    const double power = numbers::double_from_bits(numbers::bits_of(calc_harm) & ~numbers::double_format::fraction_mask);
+    return power < lowest_base ? lowest_base : power;
 }
 
 double cents_left(double log2_ratio, std::int16_t transpose) {
@@ -70,34 +69,39 @@ std::optional<std::int16_t> checked_add(std::int16_t a, std::int16_t b) {
     return static_cast<std::int16_t>(sum);
 }
 
-transposition_result compute_transposition(double calc_harm, const step_observer& after_step) {
+namespace {
+
+// The steps, each followed by notify(step, values). Made twice: for an
+// observer, and without one for the callers that need only the result.
+template <class Notify>
+transposition_result transposition_steps(double calc_harm, const Notify& notify) {
     transposition_result r;
     r.base_harm = band_base(calc_harm);
-    notify(after_step, transposition_step::band_test);
+    notify(transposition_step::band_test, {});
 
     r.ratio = calc_harm / r.base_harm;  // exact: a division by a power of two
-    notify(after_step, transposition_step::ratio, {.result = r.ratio, .operand = calc_harm, .second_operand = r.base_harm, .pole = r.base_harm});
+    notify(transposition_step::ratio, {.result = r.ratio, .operand = calc_harm, .second_operand = r.base_harm, .pole = r.base_harm});
 
     // The one logarithm that every later step uses.
     const double log2_ratio = numbers::exact_log2(r.ratio);
-    notify(after_step, transposition_step::logarithm, {.result = log2_ratio, .operand = r.ratio, .pole = r.ratio});
+    notify(transposition_step::logarithm, {.result = log2_ratio, .operand = r.ratio, .pole = r.ratio});
 
     const double semitones = semitones_per_octave * log2_ratio;
     r.transpose = floor_to_int16(semitones);
-    notify(after_step, transposition_step::transpose, {.result = std::floor(semitones), .operand = log2_ratio});
+    notify(transposition_step::transpose, {.result = std::floor(semitones), .operand = log2_ratio});
 
     const auto rest_and_detune = [&](transposition_step rest_step, transposition_step detune_step) {
         r.cents_rest = cents_left(log2_ratio, r.transpose);
-        notify(after_step, rest_step, {.result = r.cents_rest, .operand = log2_ratio, .second_operand = static_cast<double>(r.transpose)});
+        notify(rest_step, {.result = r.cents_rest, .operand = log2_ratio, .second_operand = static_cast<double>(r.transpose)});
         const double steps = detune_in_steps(r.cents_rest);
         r.detune = floor_to_int16(steps);
-        notify(after_step, detune_step, {.result = std::floor(steps), .operand = r.cents_rest});
+        notify(detune_step, {.result = std::floor(steps), .operand = r.cents_rest});
     };
     rest_and_detune(transposition_step::cents_rest, transposition_step::detune);
 
     // A remainder of 50 cents or more goes up one semitone, once.
     const bool carries = r.detune >= carry_threshold;
-    notify(after_step, transposition_step::carry_test);
+    notify(transposition_step::carry_test, {});
     if (carries) {
         const std::optional<std::int16_t> up = checked_add(r.transpose, 1);
         if (!up) {
@@ -108,6 +112,17 @@ transposition_result compute_transposition(double calc_harm, const step_observer
         rest_and_detune(transposition_step::carry_cents_rest, transposition_step::carry_detune);
     }
     return r;
+}
+
+}  // namespace
+
+transposition_result compute_transposition(double calc_harm) {
+    return transposition_steps(calc_harm, [](transposition_step, const step_values&) {});
+}
+
+transposition_result compute_transposition(double calc_harm, const step_observer& after_step) {
+    if (!after_step) return compute_transposition(calc_harm);
+    return transposition_steps(calc_harm, after_step);
 }
 
 }  // namespace calculator

@@ -47,8 +47,9 @@ struct step_values {
 using step_observer = std::function<void(transposition_step, const step_values&)>;
 
 // Precondition: 0.25 <= calc_harm < 32. `after_step`, when given, runs after
-// every step; the comparisons pass no values.
-transposition_result compute_transposition(double calc_harm, const step_observer& after_step = {});
+// every step; the comparisons pass no values. The same numbers either way.
+transposition_result compute_transposition(double calc_harm);
+transposition_result compute_transposition(double calc_harm, const step_observer& after_step);
 
 // Where harmonic h lands after the shift: h * ratio.
 inline double new_harm(const transposition_result& result, int h) { return h * result.ratio; }

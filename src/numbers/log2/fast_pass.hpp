@@ -44,6 +44,7 @@
 // where doubles are doubles: an excess precision of intermediate values would
 // break the exact steps.
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 
 #include "numbers/double_bits.hpp"
@@ -137,11 +138,16 @@ inline double_double nearest_and_rest(std::int64_t wrapped) {
 
 // Step 4: whether hi is the nearest double to every value within err of
 // hi + lo. Precondition: hi is a normal double, not 0; err >= 0.
+// Both sides are tested and the one that applies chosen without a branch:
+// the sign of lo is as likely one way as the other, and a guess at it would
+// be wrong half the time.
 inline bool rounds_to_hi(double hi, double lo, double err) {
     const double magnitude = hi < 0 ? -hi : hi;
     const double toward_larger = hi < 0 ? -lo : lo;
-    return toward_larger >= 0 ? toward_larger + err < half_gap_above(magnitude)
-                              : err - toward_larger < half_gap_below(magnitude);
+    const bool larger = toward_larger >= 0;
+    const bool short_of_above = toward_larger + err < half_gap_above(magnitude);
+    const bool short_of_below = err - toward_larger < half_gap_below(magnitude);
+    return (larger & short_of_above) | (!larger & short_of_below);
 }
 
 }  // namespace fast
@@ -162,7 +168,8 @@ inline fast_log2 run_fast_pass(double x) {
     const fast_table_entry& entry = fast_table[index];
     const auto wrapped = static_cast<std::int64_t>(significand * entry.reciprocal);
     const double_double t = nearest_and_rest(wrapped);
-    const double scale = s ? 0x1p-73 : 0x1p-72;
+    // 2^-(72+s), from its exponent bits: s is as likely 0 as 1.
+    const double scale = numbers::bit_cast<double>(std::uint64_t(exponent_bias - 72 - s) << fraction_bits);
     const double t_hi = t.hi * scale;
     const double t_lo = t.lo * scale;
 
@@ -185,7 +192,7 @@ inline fast_log2 run_fast_pass(double x) {
 
     // Step 4.
     if (y.hi == 0) return {};
-    const double t_size = t_hi < 0 ? -t_hi : t_hi;
+    const double t_size = std::fabs(t_hi);  // without a branch on t's sign, which goes either way
     const double err = 0x1p-60 * t_size + 0x1p-100 * (static_cast<double>(e < 0 ? -e : e) + 1);
     return {rounds_to_hi(y.hi, y.lo, err), y.hi, y.lo};
 }
