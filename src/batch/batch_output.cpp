@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -155,10 +156,41 @@ void append_text_line(output_buffer& out, const worked_entry& entry, bool detail
     out += '\n';
 }
 
+// The entry and the four panel fields of a row, through one pointer into
+// room asked for once: the common row, an entry with nothing to escape and
+// fields that the row's own writers take. Nothing where they do not, and
+// then the bytes written here are not kept.
+char* tsv_panel(char* at, const worked_entry& entry) {
+    std::memcpy(at, entry.text.data(), entry.text.size());
+    at += entry.text.size();
+    if (entry.text_cut) {
+        std::memcpy(at, cut_mark.data(), cut_mark.size());
+        at += cut_mark.size();
+    }
+    *at++ = '\t';
+    if ((at = row_field::two_decimals(at, entry.calc_harm)) == nullptr) return nullptr;
+    *at++ = '\t';
+    const calculator::voice_settings settings = settings_of(entry);
+    using row_field::base_harm_field;
+    using row_field::shift_field;
+    if ((at = row_field::whole_text<base_harm_field>(at, settings.base_harm, plus_sign::kept)) == nullptr) return nullptr;
+    *at++ = '\t';
+    if ((at = row_field::whole_text<shift_field>(at, settings.transpose, plus_sign::kept)) == nullptr) return nullptr;
+    *at++ = '\t';
+    return row_field::whole_text<shift_field>(at, settings.detune, plus_sign::kept);
+}
+
 void append_tsv_row(output_buffer& out, const worked_entry& entry, bool table, bool detail) {
-    append_tsv_text(out, entry.text);
-    if (entry.text_cut) out += cut_mark;
-    append_panel(out, entry, {"\t", "\t", "\t", "\t"});
+    constexpr std::size_t panel_room = cut_mark.size() + 4 * (1 + row_field::room_bytes);
+    const bool plain = std::none_of(entry.text.begin(), entry.text.end(), escaped_in_tsv);
+    char* const end = plain ? tsv_panel(out.room(entry.text.size() + panel_room), entry) : nullptr;
+    if (end != nullptr) {
+        out.written_to(end);
+    } else {
+        append_tsv_text(out, entry.text);
+        if (entry.text_cut) out += cut_mark;
+        append_panel(out, entry, {"\t", "\t", "\t", "\t"});
+    }
     if (detail) append_pitch(out, entry, {"\t", "\t"});
     if (table) append_new_positions(out, entry.shift, '\t', '\t');
     out += '\n';

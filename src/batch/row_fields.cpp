@@ -32,20 +32,6 @@ void append_general(output_buffer& out, const numbers::field_description& f, dou
     out.append(shown);
 }
 
-// The whole numbers of the settings, which the fields show as a sign (a plus
-// only where the field has one, and not for JSON) and their digits, while
-// they fit its two digits.
-void append_whole(output_buffer& out, const numbers::field_description& f, int value, plus_sign plus) {
-    if (value <= -100 || value >= 100 || (value < 0 && !f.leading_plus && value <= -10)) {
-        append_general(out, f, value, plus);
-        return;
-    }
-    char* at = out.room(row_field::room_bytes);
-    if (value < 0) *at++ = '-';
-    else if (f.leading_plus && plus == plus_sign::kept) *at++ = '+';
-    out.written_to(row_field::whole_digits(at, static_cast<unsigned>(value < 0 ? -value : value)));
-}
-
 }  // namespace
 
 std::uint64_t row_field::exact_hundredths(double value) {
@@ -54,8 +40,8 @@ std::uint64_t row_field::exact_hundredths(double value) {
     const std::uint64_t bits = numbers::bits_of(value);
     const std::uint64_t m = (bits & format::fraction_mask) | format::hidden_bit;
     const int s = format::exponent_bias + format::fraction_bits - static_cast<int>(bits >> format::fraction_bits);
-    // 42 < s <= 56: 100 m and 1000 m stay below 2^63, and (10q + 5) 2^s
-    // differs from 1000 m by less than 10 * 2^s.
+    // 43 <= s <= 56: 100 m and 1000 m stay below 2^63, and (10q + 5) 2^s
+    // differs from 1000 m by less than 5 * 2^s.
     const std::uint64_t q = (m * 100) >> s;
     const std::uint64_t above = m * 1000;
     const std::uint64_t half = (10 * q + 5) << s;
@@ -105,12 +91,8 @@ void append_new_positions(output_buffer& out, const calculator::transposition_re
     out.written_to(at);
 }
 
-void append_base_harm_field(output_buffer& out, int value) {
-    append_whole(out, fields().base_harm, value, plus_sign::kept);
-}
-
-void append_shift_field(output_buffer& out, int value, plus_sign plus) {
-    append_whole(out, fields().shift, value, plus);
+void row_field::append_general_whole(output_buffer& out, bool shift, int value, plus_sign plus) {
+    append_general(out, shift ? fields().shift : fields().base_harm, value, plus);
 }
 
 }  // namespace batch

@@ -8,8 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "batch/output_buffer.hpp"
+#include "calculator/screen_texts.hpp"
 #include "calculator/transposition.hpp"
 #include "numbers/double_bits.hpp"
 
@@ -132,10 +134,58 @@ void append_aligned_value_field(output_buffer& out, double value);
 void append_new_positions(output_buffer& out, const calculator::transposition_result& shift, char first,
                           char between);
 
+namespace row_field {
+
+// What a field of whole numbers shows, read from its format: whether a plus
+// leads (the minus takes its place), and how many digits it holds.
+struct whole_field {
+    bool leading_plus = false;
+    unsigned digit_positions = 0;
+};
+
+constexpr whole_field whole_field_of(std::string_view format) {
+    whole_field f;
+    f.leading_plus = format.starts_with('+');
+    for (const char c : format) f.digit_positions += c == '#' ? 1 : 0;
+    return f;
+}
+
+inline constexpr whole_field base_harm_field = whole_field_of(calculator::base_harm_format);
+inline constexpr whole_field shift_field = whole_field_of(calculator::shift_format);
+
+// The field engine's text, for what append_whole leaves to it.
+void append_general_whole(output_buffer& out, bool shift, int value, plus_sign plus);
+
+// A sign where the field shows one and the digits, while they fit the field
+// (below 1000, as whole_digits writes them); nothing for the rest, which
+// the field engine writes. Room for room_bytes at `at`.
+template <const whole_field& field>
+char* whole_text(char* at, int value, plus_sign plus) {
+    constexpr int limit = field.digit_positions >= 3 ? 1000 : field.digit_positions == 2 ? 100 : 10;
+    // Without a plus the minus takes one of the digits' positions.
+    constexpr int lowest = field.leading_plus ? -limit : -limit / 10;
+    if (value <= lowest || value >= limit) return nullptr;
+    *at = value < 0 ? '-' : '+';
+    at += value < 0 || (field.leading_plus && plus == plus_sign::kept) ? 1 : 0;
+    return whole_digits(at, static_cast<unsigned>(value < 0 ? -value : value));
+}
+
+template <const whole_field& field>
+void append_whole(output_buffer& out, int value, plus_sign plus) {
+    if (char* const end = whole_text<field>(out.room(room_bytes), value, plus)) out.written_to(end);
+    else append_general_whole(out, &field == &shift_field, value, plus);
+}
+
+}  // namespace row_field
+
 // The base harmonic in its field of two digits.
-void append_base_harm_field(output_buffer& out, int value);
+inline void append_base_harm_field(output_buffer& out, int value) {
+    row_field::append_whole<row_field::base_harm_field>(out, value, plus_sign::kept);
+}
 
 // A transpose or detune in its signed field.
-void append_shift_field(output_buffer& out, int value, plus_sign plus = plus_sign::kept);
+inline void append_shift_field(output_buffer& out, int value, plus_sign plus = plus_sign::kept) {
+    row_field::append_whole<row_field::shift_field>(out, value, plus);
+}
 
 }  // namespace batch
