@@ -37,15 +37,18 @@ public:
     // An entry's result into the output, and what standard error is to say of it.
     void work_ratio(std::string_view text, std::size_t line_number, bool cut, bool text_dropped) {
         worked_entry entry = options_.fractions ? work_fraction_entry(text) : work_entry(text);
-        entry.text_cut = cut;
+        // Read before text_cut is set, in one piece with what the reading set.
+        const bool worked = entry.worked();
         if (text_dropped && !entry.stopped_early) {
             // What follows the start kept is not all blanks: reading stopped
             // as it would have on the whole line.
             entry.stopped_early = true;
             entry.cut_at_line_end = entry.number_end == console::input_line::capacity;
         }
-        if (entry.worked()) append_result(out_, options_, entry);
-        if (entry.worked() && !entry.stopped_early) return;
+        const bool as_typed = !entry.stopped_early;
+        entry.text_cut = cut;
+        if (worked) append_result(out_, options_, entry);
+        if (worked && as_typed) return;
         status_ = some_not_worked;
         say(line_number, diagnostic(entry));
     }

@@ -52,14 +52,20 @@ step_kind kind_of(transposition_step step) {
     }
 }
 
+// The values whose floor lies in 16 bits are those from -32768 up to, not
+// including, 32768. Within them the conversion cuts toward zero, one below
+// the floor for a negative value with a fraction: one conversion and one
+// comparison, where a floor in doubles and then the conversion would be two
+// conversions and more (without SSE4.1 there is no instruction for it).
 std::int16_t floor_to_int16(double value) {
-    const double floored = std::floor(value);
-    if (!(floored >= std::numeric_limits<std::int16_t>::min() &&
-          floored <= std::numeric_limits<std::int16_t>::max())) {
+    constexpr double lowest = std::numeric_limits<std::int16_t>::min();
+    constexpr double end = -lowest;
+    if (!(value >= lowest && value < end)) {
         if constexpr (numbers::float_flag::in_hardware) std::feraiseexcept(numbers::float_flag::invalid);
         return 0;
     }
-    return static_cast<std::int16_t>(floored);
+    const auto cut = static_cast<int>(value);
+    return static_cast<std::int16_t>(value < cut ? cut - 1 : cut);
 }
 
 std::optional<std::int16_t> checked_add(std::int16_t a, std::int16_t b) {
@@ -79,7 +85,11 @@ transposition_result transposition_steps(double calc_harm, const Notify& notify)
     r.base_harm = band_base(calc_harm);
     notify(transposition_step::band_test, {});
 
-    r.ratio = calc_harm / r.base_harm;  // exact: a division by a power of two
+    // Exact: a division by a power of two, made as the product with its
+    // reciprocal (the power's exponent bits mirrored), which gives the same
+    // bits without the wait of a division.
+    constexpr std::uint64_t mirror_bits = 2 * numbers::bits_of(1.0);
+    r.ratio = calc_harm * numbers::double_from_bits(mirror_bits - numbers::bits_of(r.base_harm));
     notify(transposition_step::ratio, {.result = r.ratio, .operand = calc_harm, .second_operand = r.base_harm, .pole = r.base_harm});
 
     // The one logarithm that every later step uses.
