@@ -74,21 +74,28 @@ void append_aligned_value_field(output_buffer& out, double value) {
 void append_new_positions(output_buffer& out, const calculator::transposition_result& shift, char first,
                           char between) {
     // Room for all of them at once; a field the general path writes takes
-    // its own.
+    // its own. All 63 are of the common values, as an entry's ratio from 1 to
+    // 2 makes them, or each is tested.
     constexpr std::size_t per_field = 1 + row_field::room_bytes;
-    char* at = out.room(calculator::harmonic_count * per_field);
-    for (int h = 1; h <= calculator::harmonic_count; ++h) {
-        *at++ = h == 1 ? first : between;
-        const double value = calculator::new_harm(shift, h);
-        if (char* const end = row_field::two_decimals(at, value)) {
-            at = end;
-            continue;
+    const bool all_common = calculator::new_harm(shift, 1) >= row_field::lowest_common &&
+                            calculator::new_harm(shift, calculator::harmonic_count) < row_field::common_end;
+    const auto write_all = [&](auto hundredths_of) {
+        char* at = out.room(calculator::harmonic_count * per_field);
+        for (int h = 1; h <= calculator::harmonic_count; ++h) {
+            *at++ = h == 1 ? first : between;
+            const double value = calculator::new_harm(shift, h);
+            if (const std::uint64_t n = hundredths_of(value); n < 100000) {
+                at = row_field::hundredths_text(at, n);
+                continue;
+            }
+            out.written_to(at);
+            row_field::append_general_value(out, value);
+            at = out.room(static_cast<std::size_t>(calculator::harmonic_count - h) * per_field);
         }
         out.written_to(at);
-        row_field::append_general_value(out, value);
-        at = out.room(static_cast<std::size_t>(calculator::harmonic_count - h) * per_field);
-    }
-    out.written_to(at);
+    };
+    if (all_common) write_all([](double value) { return row_field::common_hundredths(value); });
+    else write_all([](double value) { return row_field::hundredths(value); });
 }
 
 void row_field::append_general_whole(output_buffer& out, bool shift, int value, plus_sign plus) {

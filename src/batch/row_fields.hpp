@@ -76,9 +76,13 @@ inline constexpr std::uint64_t undecided = ~std::uint64_t{0};
 // A = 1000 m - (10q + 5) 2^s, which is small: below 5 * 2^s < 2^59.
 std::uint64_t exact_hundredths(double value);
 
-// The hundredths of the values a row holds the most, from 1/4 up to 512 (the
-// entries from 0.25, the new positions below 63 x 2), by the field engine's
-// own shortcut argument: value = m * 2^-s with the 53-bit significand m and
+// The values a row holds the most, from 1/4 up to 512 (the entries from
+// 0.25, the new positions below 63 x 2).
+inline constexpr double lowest_common = 0.25;
+inline constexpr double common_end = 512;
+
+// The hundredths of such a value, given its bits, by the field engine's own
+// shortcut argument: value = m * 2^-s with the 53-bit significand m and
 // 44 <= s <= 54, so t = m * 100 < 2^60 is exact, t >> s the hundredths cut
 // off and t mod 2^s the rest. D's error is below t / 2^56 of its units, so a
 // rest farther than (t >> 56) + 1 from the half rounds alike in D and in the
@@ -86,20 +90,29 @@ std::uint64_t exact_hundredths(double value);
 // top of 64 bits, where the half is the top bit and the distance one
 // subtraction, without a branch that would guess the rounding wrong half
 // the time.
-inline std::uint64_t hundredths(double value) {
+inline std::uint64_t common_hundredths(double value) {
     namespace format = numbers::double_format;
-    constexpr unsigned lowest_biased = format::exponent_bias - 2;
-    constexpr unsigned biased_span = 11;
     const std::uint64_t bits = numbers::bits_of(value);
-    const auto biased = static_cast<unsigned>(bits >> format::fraction_bits);  // a sign bit makes it large
-    if (biased - lowest_biased >= biased_span) return exact_hundredths(value);
     const std::uint64_t t = ((bits & format::fraction_mask) | format::hidden_bit) * 100;
-    const unsigned s = format::exponent_bias + format::fraction_bits - biased;
+    const auto s = static_cast<unsigned>(format::exponent_bias + format::fraction_bits) -
+                   static_cast<unsigned>(bits >> format::fraction_bits);
     const std::uint64_t rest = t << (64 - s);
     const std::uint64_t margin = ((t >> 56) + 1) << (64 - s);
     const std::uint64_t from_half = rest - (std::uint64_t{1} << 63);  // |from_half| <= margin: near the half
     if (from_half + margin <= 2 * margin) return exact_hundredths(value);
     return (t >> s) + (rest >> 63);
+}
+
+inline std::uint64_t hundredths(double value) {
+    return value >= lowest_common && value < common_end ? common_hundredths(value) : exact_hundredths(value);
+}
+
+// The text of hundredths below 100000; room for room_bytes at `at`.
+inline char* hundredths_text(char* at, std::uint64_t n) {
+    const auto whole = static_cast<unsigned>(n / 100);
+    at = whole_digits(at, whole);
+    std::memcpy(at, digits.point_and_decimals[n - 100 * whole].data(), 4);
+    return at + 3;
 }
 
 // Positive values below 1000 in the field of two decimals, the field
@@ -108,10 +121,7 @@ inline std::uint64_t hundredths(double value) {
 inline char* two_decimals(char* at, double value) {
     const std::uint64_t n = hundredths(value);
     if (n >= 100000) return nullptr;  // undecided, or beyond the field: the general path marks it
-    const auto whole = static_cast<unsigned>(n / 100);
-    at = whole_digits(at, whole);
-    std::memcpy(at, digits.point_and_decimals[n - 100 * whole].data(), 4);
-    return at + 3;
+    return hundredths_text(at, n);
 }
 
 // The field engine's text, for what two_decimals declines.
