@@ -71,14 +71,53 @@ void append_aligned_value_field(output_buffer& out, double value) {
     out.append(std::string_view(text, length));
 }
 
+namespace {
+
+// The hundredths of h x ratio for h = 1 to 63, for a ratio from 1 to 2, by
+// one addition each: with ratio = r / 2^52, the hundredths of h x ratio are
+// h x 100 r / 2^52, here as the sum of h steps of 100 r cut to units of
+// 2^-46, below 2^60. The sum is below the exact hundredths by less than
+// 63 x 2^6 / 2^52 < 2^-40; the double h x ratio is off its exact value by
+// half a unit in its last place (below 2^-47 for values below 128), 2^-40 of
+// the hundredths; and the field engine's 18 digits by less than 10^-13 of
+// them. So where the sum lies farther than 2^-30 from a half, every one of
+// them rounds alike, and the sum rounds as the field engine does; nearer
+// (a half exact in decimals, or next to one), the double itself is looked
+// at, as for any value.
+class positions_of_a_ratio {
+public:
+    static constexpr int fraction_bits = 46;
+    static constexpr std::uint64_t fraction_mask = (std::uint64_t{1} << fraction_bits) - 1;
+    static constexpr std::uint64_t half = std::uint64_t{1} << (fraction_bits - 1);
+    static constexpr std::uint64_t guard = std::uint64_t{1} << (fraction_bits - 30);
+
+    explicit positions_of_a_ratio(double ratio)
+        : step_((((numbers::bits_of(ratio) & numbers::double_format::fraction_mask) |
+                  numbers::double_format::hidden_bit) *
+                 100) >>
+                (numbers::double_format::fraction_bits - fraction_bits)) {}
+
+    // The next harmonic's hundredths, or undecided near a half.
+    std::uint64_t next() {
+        sum_ += step_;
+        const std::uint64_t rounded = sum_ + half;
+        const std::uint64_t fraction = rounded & fraction_mask;
+        if (((fraction + guard) & fraction_mask) < 2 * guard) return row_field::undecided;
+        return rounded >> fraction_bits;
+    }
+
+private:
+    std::uint64_t step_;
+    std::uint64_t sum_ = 0;
+};
+
+}  // namespace
+
 void append_new_positions(output_buffer& out, const calculator::transposition_result& shift, char first,
                           char between) {
     // Room for all of them at once; a field the general path writes takes
-    // its own. All 63 are of the common values, as an entry's ratio from 1 to
-    // 2 makes them, or each is tested.
+    // its own.
     constexpr std::size_t per_field = 1 + row_field::room_bytes;
-    const bool all_common = calculator::new_harm(shift, 1) >= row_field::lowest_common &&
-                            calculator::new_harm(shift, calculator::harmonic_count) < row_field::common_end;
     const auto write_all = [&](auto hundredths_of) {
         char* at = out.room(calculator::harmonic_count * per_field);
         for (int h = 1; h <= calculator::harmonic_count; ++h) {
@@ -94,8 +133,16 @@ void append_new_positions(output_buffer& out, const calculator::transposition_re
         }
         out.written_to(at);
     };
-    if (all_common) write_all([](double value) { return row_field::common_hundredths(value); });
-    else write_all([](double value) { return row_field::hundredths(value); });
+    // An entry's ratio lies from 1 to 2; any other is taken value by value.
+    if (!(shift.ratio >= 1 && shift.ratio < 2)) {
+        write_all([](double value) { return row_field::hundredths(value); });
+        return;
+    }
+    positions_of_a_ratio positions(shift.ratio);
+    write_all([&positions](double value) {
+        const std::uint64_t n = positions.next();
+        return n != row_field::undecided ? n : row_field::common_hundredths(value);
+    });
 }
 
 void row_field::append_general_whole(output_buffer& out, bool shift, int value, plus_sign plus) {

@@ -99,18 +99,38 @@ TEST(row_fields, write_values_next_to_rounding_halves_as_the_field_engine) {
     }
 }
 
+::testing::AssertionResult same_positions(double ratio) {
+    calculator::transposition_result shift;
+    shift.ratio = ratio;
+    batch::output_buffer out;
+    batch::append_new_positions(out, shift, '[', ',');
+    std::string expected;
+    for (int h = 1; h <= calculator::harmonic_count; ++h)
+        expected += (h == 1 ? "[" : ",") + general(calculator::value_format, h * ratio);
+    if (out.view() == expected) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "ratio " << std::hexfloat << ratio << std::defaultfloat << ": row '"
+                                         << out.view() << "', general '" << expected << "'";
+}
+
 TEST(row_fields, write_the_new_positions_of_any_ratio_as_the_field_engine) {
+    // Ratios from 1 to 2 that put some harmonic's position on a half of the
+    // last decimal or a few units in the last place from one, and any ratio.
+    std::mt19937_64 random(20261226);
+    std::uniform_int_distribution<int> harmonic(1, calculator::harmonic_count);
+    std::uniform_int_distribution<int> ulps(-8, 8);
+    std::uniform_real_distribution<double> from_1_to_2(1.0, 2.0);
+    for (int i = 0; i < 5'000; ++i) {
+        const int h = harmonic(random);
+        std::uniform_int_distribution<int> halves(100 * h, 200 * h - 1);
+        double ratio = (halves(random) + 0.5) / (100.0 * h);
+        for (int n = ulps(random); n != 0; n += n > 0 ? -1 : 1) ratio = std::nextafter(ratio, n > 0 ? 2.0 : 1.0);
+        ASSERT_TRUE(same_positions(ratio));
+        ASSERT_TRUE(same_positions(from_1_to_2(random)));
+    }
     // Ratios the calculator does not make, whose positions leave the common
     // values: each then tested on its own.
-    for (const double ratio : {0.001, 0.2, 0.25, 7.0, 8.13, 15.99, 16.0, 20.5}) {
-        calculator::transposition_result shift;
-        shift.ratio = ratio;
-        batch::output_buffer out;
-        batch::append_new_positions(out, shift, '[', ',');
-        std::string expected;
-        for (int h = 1; h <= calculator::harmonic_count; ++h)
-            expected += (h == 1 ? "[" : ",") + general(calculator::value_format, h * ratio);
-        EXPECT_EQ(out.view(), expected) << ratio;
+    for (const double ratio : {0.001, 0.2, 0.25, 0.999, 2.0, 7.0, 8.13, 15.99, 16.0, 20.5}) {
+        EXPECT_TRUE(same_positions(ratio));
     }
 }
 
