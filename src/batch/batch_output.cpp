@@ -161,7 +161,7 @@ void append_text_line(output_buffer& out, const worked_entry& entry, bool detail
 // fields that the row's own writers take. Nothing where they do not, and
 // then the bytes written here are not kept.
 char* tsv_panel(char* at, const worked_entry& entry) {
-    std::memcpy(at, entry.text.data(), entry.text.size());
+    if (!entry.text.empty()) std::memcpy(at, entry.text.data(), entry.text.size());
     at += entry.text.size();
     if (entry.text_cut) {
         std::memcpy(at, cut_mark.data(), cut_mark.size());

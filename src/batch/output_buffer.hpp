@@ -19,7 +19,7 @@ public:
     // Room for `count` more bytes, at the end of what is there; `written`
     // then says how many were used.
     char* room(std::size_t count) {
-        if (capacity_ - size_ < count) grow(size_ + count);
+        if (capacity_ - size_ < count || capacity_ == 0) grow(size_ + count);
         return bytes_.get() + size_;
     }
     void written(std::size_t count) { size_ += count; }
@@ -27,6 +27,7 @@ public:
     void written_to(const char* end) { size_ = static_cast<std::size_t>(end - bytes_.get()); }
 
     void append(std::string_view text) {
+        if (text.empty()) return;  // its data may be null, which memcpy takes from no one
         std::memcpy(room(text.size()), text.data(), text.size());
         size_ += text.size();
     }

@@ -110,8 +110,9 @@ inline std::uint64_t hundredths(double value) {
 // The text of hundredths below 100000; room for room_bytes at `at`.
 inline char* hundredths_text(char* at, std::uint64_t n) {
     const auto whole = static_cast<unsigned>(n / 100);
+    const auto decimals = static_cast<unsigned>(n % 100);
     at = whole_digits(at, whole);
-    std::memcpy(at, digits.point_and_decimals[n - 100 * whole].data(), 4);
+    std::memcpy(at, digits.point_and_decimals[decimals].data(), 4);
     return at + 3;
 }
 
