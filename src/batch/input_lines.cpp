@@ -80,6 +80,7 @@ input_line input_lines::finish_held() {
     l.kept = kept;
     l.cut = dropped_;
     l.text_dropped = text_dropped_;
+    l.held = true;
     holding_ = false;
     dropped_ = false;
     text_dropped_ = false;

@@ -24,6 +24,7 @@ struct input_line {
     bool cut = false;           // the line went on beyond `kept`
     bool text_dropped = false;  // and what went beyond held more than blanks
     std::size_t number = 0;     // 1 for the first line
+    bool held = false;          // `kept` is the reader's own copy, valid only until the next line is asked for
 
     // Nothing but blanks (spaces and tabs), or nothing at all.
     [[nodiscard]] bool blank() const {
@@ -65,7 +66,8 @@ public:
         at_ = 0;
     }
     // The next line that the bytes given so far complete. Its text stays
-    // valid until the next call. Inline for the common line: short, after
+    // valid while the bytes given do, or, for a held line (one begun in
+    // bytes given before), until the next call. Inline for the common line: short, after
     // the first, and whole in the bytes given.
     std::optional<input_line> next() {
         if (!holding_ && lines_ != 0 && at_ < bytes_.size()) {

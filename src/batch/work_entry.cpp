@@ -54,6 +54,12 @@ worked_entry work_entry(std::string_view text) {
     return w;
 }
 
+worked_entry judged_entry(std::string_view text) {
+    worked_entry w = read_entry(text);
+    w.rejected = calculator::judge_entry(w.calc_harm, w.rejected == rejection::too_large);
+    return w;
+}
+
 worked_entry work_value(double calc_harm) {
     worked_entry w;
     w.calc_harm = calc_harm;

@@ -1,5 +1,7 @@
 #include "calculator/transposition.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cfenv>
 #include <cmath>
 #include <limits>
@@ -79,8 +81,10 @@ namespace {
 
 // The steps, each followed by notify(step, values). Made twice: for an
 // observer, and without one for the callers that need only the result.
+// The steps up to the logarithm's argument, each followed by
+// notify(step, values).
 template <class Notify>
-transposition_result transposition_steps(double calc_harm, const Notify& notify) {
+transposition_result steps_to_the_ratio(double calc_harm, const Notify& notify) {
     transposition_result r;
     r.base_harm = band_base(calc_harm);
     notify(transposition_step::band_test, {});
@@ -91,11 +95,12 @@ transposition_result transposition_steps(double calc_harm, const Notify& notify)
     constexpr std::uint64_t mirror_bits = 2 * numbers::bits_of(1.0);
     r.ratio = calc_harm * numbers::double_from_bits(mirror_bits - numbers::bits_of(r.base_harm));
     notify(transposition_step::ratio, {.result = r.ratio, .operand = calc_harm, .second_operand = r.base_harm, .pole = r.base_harm});
+    return r;
+}
 
-    // The one logarithm that every later step uses.
-    const double log2_ratio = numbers::exact_log2(r.ratio);
-    notify(transposition_step::logarithm, {.result = log2_ratio, .operand = r.ratio, .pole = r.ratio});
-
+// The steps after the logarithm, the one that every later step uses.
+template <class Notify>
+void steps_from_the_logarithm(transposition_result& r, double log2_ratio, const Notify& notify) {
     const double semitones = semitones_per_octave * log2_ratio;
     r.transpose = floor_to_int16(semitones);
     notify(transposition_step::transpose, {.result = std::floor(semitones), .operand = log2_ratio});
@@ -116,23 +121,48 @@ transposition_result transposition_steps(double calc_harm, const Notify& notify)
         const std::optional<std::int16_t> up = checked_add(r.transpose, 1);
         if (!up) {
             r.carry_overflow = true;
-            return r;
+            return;
         }
         r.transpose = *up;
         rest_and_detune(transposition_step::carry_cents_rest, transposition_step::carry_detune);
     }
+}
+
+// All the steps. Made twice: for an observer, and without one for the
+// callers that need only the result.
+template <class Notify>
+transposition_result transposition_steps(double calc_harm, const Notify& notify) {
+    transposition_result r = steps_to_the_ratio(calc_harm, notify);
+    const double log2_ratio = numbers::exact_log2(r.ratio);
+    notify(transposition_step::logarithm, {.result = log2_ratio, .operand = r.ratio, .pole = r.ratio});
+    steps_from_the_logarithm(r, log2_ratio, notify);
     return r;
 }
 
+constexpr auto unobserved = [](transposition_step, const step_values&) {};
+
 }  // namespace
 
-transposition_result compute_transposition(double calc_harm) {
-    return transposition_steps(calc_harm, [](transposition_step, const step_values&) {});
-}
+transposition_result compute_transposition(double calc_harm) { return transposition_steps(calc_harm, unobserved); }
 
 transposition_result compute_transposition(double calc_harm, const step_observer& after_step) {
     if (!after_step) return compute_transposition(calc_harm);
     return transposition_steps(calc_harm, after_step);
+}
+
+void compute_transpositions(std::span<const double> calc_harms, std::span<transposition_result> results) {
+    // Step by step over a few entries at a time: each entry's steps wait on
+    // each other, the entries' do not, so the machine works on several at
+    // once.
+    constexpr std::size_t together = 16;
+    std::array<double, together> logarithms{};
+    const std::size_t count = std::min(calc_harms.size(), results.size());
+    for (std::size_t first = 0; first < count; first += together) {
+        const std::size_t n = std::min(together, count - first);
+        for (std::size_t i = 0; i < n; ++i) results[first + i] = steps_to_the_ratio(calc_harms[first + i], unobserved);
+        for (std::size_t i = 0; i < n; ++i) logarithms[i] = numbers::exact_log2(results[first + i].ratio);
+        for (std::size_t i = 0; i < n; ++i) steps_from_the_logarithm(results[first + i], logarithms[i], unobserved);
+    }
 }
 
 }  // namespace calculator

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 
 namespace calculator {
 
@@ -53,6 +54,10 @@ using step_observer = std::function<void(transposition_step, const step_values&)
 // every step; the comparisons pass no values. The same numbers either way.
 transposition_result compute_transposition(double calc_harm);
 transposition_result compute_transposition(double calc_harm, const step_observer& after_step);
+
+// compute_transposition for each of calc_harms into results (as many as
+// both hold): the same numbers, sooner for many.
+void compute_transpositions(std::span<const double> calc_harms, std::span<transposition_result> results);
 
 // Where harmonic h lands after the shift: h * ratio.
 inline double new_harm(const transposition_result& result, int h) { return h * result.ratio; }
