@@ -99,9 +99,11 @@ inline constexpr std::array<char, 200> digit_pairs = [] {
     return pairs;
 }();
 
+// Writes the two digits of n < 100.
 inline void write_pair(std::uint64_t n, char* to) {
-    to[0] = digit_pairs[2 * n];
-    to[1] = digit_pairs[2 * n + 1];
+    const auto at = 2 * static_cast<std::size_t>(n);
+    to[0] = digit_pairs[at];
+    to[1] = digit_pairs[at + 1];
 }
 
 // What scaled_and_rounded gives is below 2^36 * 10^3 < 10^14.
