@@ -25,8 +25,10 @@
 // t = m * 10^r < 2^53 * 2^10 is exact, t >> s is the integer part of
 // |value| * 10^r and t mod 2^s its fraction in units of 2^-s. D's error is
 // below t * 10^-17 < t / 2^56 of those units (2^56 < 10^17), so a fraction
-// farther than (t >> 56) + 1 from the half rounds alike in both; nearer, the
-// shortcut declines, but for the exact half itself.
+// farther than (t >> 56) + 1 from the half rounds alike in both. Nearer, a
+// closer bound from the value's decimal exponent decides (within_digits_error
+// below), and the shortcut declines where the fraction lies within it, but for
+// the exact half itself.
 //
 // An exact half, |value| * 10^r = k + 1/2, has no error in D at all: |value|
 // then has at most r + 1 <= 4 decimals and, below 2^36 < 10^11, at most 11
@@ -49,6 +51,7 @@
 
 #include "numbers/double_bits.hpp"
 #include "numbers/field_description.hpp"
+#include "numbers/u128.hpp"
 
 namespace numbers {
 
@@ -68,6 +71,51 @@ inline constexpr int end_octave = 36;
 // 2^unit_shift < 10^17: t >> unit_shift bounds D's error in t's units.
 inline constexpr int unit_shift = 56;
 
+// 10^0 to 10^18.
+inline constexpr std::array<std::uint64_t, 19> ten_powers = {
+    1,
+    10,
+    100,
+    1'000,
+    10'000,
+    100'000,
+    1'000'000,
+    10'000'000,
+    100'000'000,
+    1'000'000'000,
+    10'000'000'000,
+    100'000'000'000,
+    1'000'000'000'000,
+    10'000'000'000'000,
+    100'000'000'000'000,
+    1'000'000'000'000'000,
+    10'000'000'000'000'000,
+    100'000'000'000'000'000,
+    1'000'000'000'000'000'000};
+
+// The number of decimal digits of n < 10^14 (all that the shortcut meets),
+// none for 0, without a division: with w the bit width of n,
+// t = floor(w * 1233 / 4096) <= w log10 2 gives 10^(t-1) < 2^(w-1) <= n, and
+// t + 1 > w * 1233/4096 >= w log10 2 - w * 5e-6 gives 10^(t+1) >= 2^w > n for
+// w <= 53: n has t or t + 1 digits (t <= 14).
+inline int digit_count(std::uint64_t n) {
+    const auto t = static_cast<std::size_t>((std::bit_width(n) * 1233) >> 12);
+    return static_cast<int>(t) + (n >= ten_powers[t] ? 1 : 0);
+}
+
+// Whether a fraction `distance` units of 2^-s from the half may lie within
+// D's error of it, judged closer than (t >> unit_shift) + 1 does: with K the
+// digits of the integer part of |value| * 10^r, |value| < 10^(K-r), so
+// E <= K - r, and D's last digit is worth at most 10^(K-18) * 2^s units. D is
+// within 0.7 of it, so a distance with distance * 10^(18-K) > 0.75 * 2^s
+// rounds alike in both. (10^(18-K) <= 10^18 < 2^60 and distance < 2^63: the
+// product is exact in 128 bits; 0.75 * 2^s = 3 * 2^(s-2) < 2^63 as s <= 63.)
+inline bool within_digits_error(std::uint64_t distance, int s, std::uint64_t integer_part) {
+    const auto unscaled = static_cast<std::size_t>(18 - digit_count(integer_part));
+    const u128 scaled = full_product(distance, ten_powers[unscaled]);
+    return scaled.hi == 0 && scaled.lo <= std::uint64_t{3} << (s - 2);
+}
+
 // |value| * 10^decimals rounded half up to an integer, from the exact binary
 // value; nullopt where the general path must decide.
 inline std::optional<std::uint64_t> scaled_and_rounded(double magnitude, long long decimals) {
@@ -84,7 +132,7 @@ inline std::optional<std::uint64_t> scaled_and_rounded(double magnitude, long lo
     const std::uint64_t half = std::uint64_t{1} << (s - 1);
     if (fraction == half) return (t >> s) + 1;  // exact: rounded up, as above
     const std::uint64_t distance = fraction >= half ? fraction - half : half - fraction;
-    if (distance <= (t >> unit_shift) + 1) return std::nullopt;
+    if (distance <= (t >> unit_shift) + 1 && within_digits_error(distance, s, t >> s)) return std::nullopt;
     return (t >> s) + (fraction > half ? 1 : 0);
 }
 
@@ -104,21 +152,6 @@ inline void write_pair(std::uint64_t n, char* to) {
     const auto at = 2 * static_cast<std::size_t>(n);
     to[0] = digit_pairs[at];
     to[1] = digit_pairs[at + 1];
-}
-
-// What scaled_and_rounded gives is below 2^36 * 10^3 < 10^14.
-inline constexpr std::array<std::uint64_t, 15> ten_powers = {
-    1,          10,          100,           1'000,          10'000,           100'000,           1'000'000,
-    10'000'000, 100'000'000, 1'000'000'000, 10'000'000'000, 100'000'000'000, 1'000'000'000'000,
-    10'000'000'000'000, 100'000'000'000'000};
-
-// The number of decimal digits of n < 10^14, none for 0, without a division:
-// with w the bit width of n, t = floor(w * 1233 / 4096) <= w log10 2 gives
-// 10^(t-1) < 2^(w-1) <= n, and t + 1 > w * 1233/4096 >= w log10 2 - w * 5e-6
-// gives 10^(t+1) >= 2^w > n for w <= 53: n has t or t + 1 digits (t <= 14).
-inline int digit_count(std::uint64_t n) {
-    const auto t = static_cast<std::size_t>((std::bit_width(n) * 1233) >> 12);
-    return static_cast<int>(t) + (n >= ten_powers[t] ? 1 : 0);
 }
 
 }  // namespace fast_field

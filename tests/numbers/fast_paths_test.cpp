@@ -138,6 +138,27 @@ TEST(fast_field, gives_the_general_text_for_exact_halves) {
     }
 }
 
+// Doubles a few units in the last place from a decimal half, j + 1/2 units of
+// the last decimal shown, over the shortcut's whole range of magnitudes and
+// every field: where the value's 18 digits may round to the half itself, the
+// shortcut must decline, and elsewhere give the same text.
+TEST(fast_field, gives_the_general_text_next_to_decimal_halves) {
+    const field_description fields[] = {value_field,     base_field,      shift_field,     other_fields[0],
+                                        other_fields[1], other_fields[2], other_fields[3], other_fields[4],
+                                        other_fields[5]};
+    std::mt19937_64 random(2513);
+    std::uniform_int_distribution<int> digits(1, 15);
+    std::uniform_int_distribution<int> ulps(-4, 4);
+    for (int i = 0; i < 300'000; ++i) {
+        const field_description& field = fields[static_cast<std::size_t>(i) % std::size(fields)];
+        const auto r = static_cast<std::size_t>(field.decimal_positions);
+        const std::uint64_t j = random() % numbers::fast_field::ten_powers[static_cast<std::size_t>(digits(random))];
+        double v = (static_cast<double>(j) + 0.5) / static_cast<double>(numbers::fast_field::ten_to[r]);
+        for (int n = ulps(random); n != 0; n += n > 0 ? -1 : 1) v = std::nextafter(v, n > 0 ? 1e300 : -1e300);
+        ASSERT_TRUE(same_text(field, random() % 2 == 0 ? v : -v));
+    }
+}
+
 // Formats the calculator does not use but the engine takes, with the texts
 // its 18 digits give: a value just below a decimal half that those digits
 // round up (the shortcut must decline it, not only exact halves), and a minus
