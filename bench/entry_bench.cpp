@@ -1,7 +1,8 @@
 // What an accepted entry costs the interactive program: the calculator's loop
 // and the console on the in-memory platform (no terminal, no rendering), for a
 // paste of entries that each give a result panel and the table of 63
-// harmonics, and the quit. Reported as CPU time an entry.
+// harmonics, and the quit. Reported as CPU time a paste (1000 entries, and
+// 100 000 as a long paste would bring).
 #include <benchmark/benchmark.h>
 
 #include "calculator/run_calculator.hpp"
@@ -32,4 +33,4 @@ void accepted_entries(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(accepted_entries)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(accepted_entries)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -12,9 +12,12 @@
 //
 //   session_bench [--exe PATH] [--no-strace] [--quiet-ms N]
 //   session_bench --drive-only [--exe PATH] [--quiet-ms N] [--wrap CMD... --]
+//   session_bench --paste N [--exe PATH]
 //
 // --drive-only types the session once, with the program started under the
 // wrapper command (for example valgrind), and exits with the program's status.
+// --paste sends N accepted entries at once, as a paste, then the quit, and
+// prints the CPU time the program took for all of it.
 #include <unistd.h>
 
 #include <algorithm>
@@ -110,6 +113,7 @@ struct options {
     std::string peer = NCURSES_PEER;
     bool strace = true;
     bool drive_only = false;
+    int paste = 0;  // entries in a paste, for --paste
     int quiet_ms = 250;
     std::vector<std::string> wrapper;
 };
@@ -229,6 +233,29 @@ public:
     }
     long max_rss_kib() const { return child_->usage().ru_maxrss; }
 
+    // Waits for the first prompt, then sends `keys` in slices as a paste
+    // arrives, reading the output between them so that neither side waits
+    // on the other.
+    bool paste(std::string_view keys) {
+        const auto shown = [](const test_support::vterm_screen& v) { return prompt_shown(v.snapshot()); };
+        if (!child_->wait_for(shown, std::chrono::seconds(30))) return false;
+        constexpr std::size_t slice = 1024;
+        for (std::size_t at = 0; at < keys.size(); at += slice) {
+            child_->send(keys.substr(at, slice));
+            while (child_->read_some(std::chrono::milliseconds(0)) != 0) {
+            }
+        }
+        return true;
+    }
+    // The program's CPU time, user and system, once it has ended.
+    double cpu_seconds() const {
+        const rusage& u = child_->usage();
+        const auto seconds = [](const timeval& t) {
+            return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+        };
+        return seconds(u.ru_utime) + seconds(u.ru_stime);
+    }
+
 private:
     const options& options_;
     std::optional<test_support::pty_session> child_;
@@ -281,6 +308,28 @@ void add_trace(run_result& plain, const run_result& traced, const std::vector<be
 
 std::string describe_end(const std::optional<test_support::exit_report>& end) {
     return end ? test_support::describe(*end) : "did not end";
+}
+
+// --paste N: N accepted entries at once, as a paste brings them, then the
+// quit; the program's CPU time in all.
+int run_paste(const options& o) {
+    std::string keys;
+    for (int i = 0; i < o.paste; ++i) keys += i % 2 == 0 ? "2.7\r" : "31.99\r";
+    keys += "\r";
+    driver d(o, program_runner(o, false, "", ""));
+    if (!d.paste(keys)) {
+        std::printf("paste: no prompt\n");
+        return 1;
+    }
+    const std::optional<test_support::exit_report> end = d.wait_exit(600000);
+    if (!end) {
+        std::printf("paste: the program did not end\n");
+        return 1;
+    }
+    const double cpu = d.cpu_seconds();
+    std::printf("a paste of %d accepted entries, then the quit: %.3f s of CPU (%.2f us an entry), program %s\n",
+                o.paste, cpu, 1e6 * cpu / o.paste, describe_end(end).c_str());
+    return end->exited ? end->code : 1;
 }
 
 void print_report(const run_result& r, bool traced) {
@@ -410,6 +459,8 @@ options parse(int argc, char** argv) {
             o.strace = false;
         } else if (a == "--drive-only") {
             o.drive_only = true;
+        } else if (a == "--paste" && i + 1 < argc) {
+            o.paste = std::atoi(argv[++i]);
         } else if (a == "--quiet-ms" && i + 1 < argc) {
             o.quiet_ms = std::atoi(argv[++i]);
         } else if (a == "--wrap") {
@@ -426,6 +477,7 @@ options parse(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const options o = parse(argc, argv);
+    if (o.paste > 0) return run_paste(o);
     if (o.drive_only) {
         const run_result r = run_session(o, program_runner(o, false, "", ""), false);
         bool ok = true;

@@ -3,6 +3,7 @@
 // to, the shift in semitones and the fine detune in steps of 50/63 cent.
 // Double arithmetic on one correctly rounded logarithm, so the same on every
 // CPU; it knows nothing of the console.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -31,6 +32,8 @@ enum class transposition_step : std::uint8_t {
     carry_cents_rest,
     carry_detune,
 };
+inline constexpr std::size_t transposition_step_count = 9;
+static_assert(static_cast<std::size_t>(transposition_step::carry_detune) + 1 == transposition_step_count);
 
 enum class step_kind : std::uint8_t { arithmetic, division, conversion };
 step_kind kind_of(transposition_step step);

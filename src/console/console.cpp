@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/numeric_item.hpp"
+#include "numbers/field_text.hpp"
 #include "numbers/number_scan.hpp"
 
 namespace console {
@@ -97,24 +98,45 @@ void console::erase_last() {
     screen_.move_back();
 }
 
-std::string console::format_field(std::string_view format, double value, error_location at) {
-    check_text_length(format, at);
-    std::optional<std::string> field;
+numeric_format read_format(std::string_view format) { return {format, numbers::sole_field(format)}; }
+
+std::string_view console::format_field(std::string_view format, double value, error_location at) {
+    return format_field(read_format(format), value, at);
+}
+
+std::string_view console::format_field(const numeric_format& format, double value, error_location at) {
+    check_text_length(format.text, at);
     bool out_of_memory = false;
+    bool no_field = false;
     try {
-        fields_.set(format);  // the console's own copy of the format
-        field = fields_.next(value);
+        // A field alone is written straight into the kept buffer; any other
+        // format is stepped through as the console's own copy.
+        field_text_.clear();
+        if (format.sole_field) {
+            numbers::append_field_text(field_text_, *format.sole_field, value, numbers::field_fill::blanks);
+        } else {
+            fields_.set(format.text);
+            std::optional<std::string> field = fields_.next(value);
+            if (field)
+                field_text_.assign(*field);
+            else
+                no_field = true;
+        }
     } catch (const std::bad_alloc&) {
         out_of_memory = true;
     }
     if (out_of_memory) raise_error(error_number::out_of_memory, at);
-    if (!field) raise_error(error_number::argument_out_of_range, at);  // no numeric field
-    check_text_length(*field, at);
-    return std::move(*field);
+    if (no_field) raise_error(error_number::argument_out_of_range, at);
+    check_text_length(field_text_, at);
+    return field_text_;
 }
 
 void console::note_float_step(float_step kind, const float_step_values& values) {
     note_float_status(pending_, kind, values);
+}
+
+bool console::float_group_clean(std::span<const float_step_record> steps) const {
+    return pending_.peek() == 0 && !numbers::float_faults_left(steps);
 }
 
 void console::check_float_error(error_location at) {

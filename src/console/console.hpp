@@ -9,6 +9,8 @@
 // The screen is handed to the platform before each wait for a key that is
 // not already waiting, and at the end of the program, never per character.
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,7 @@ namespace console {
 // numbers of its error report.
 using numbers::field_format;
 using numbers::float_step;
+using numbers::float_step_record;
 using numbers::float_step_values;
 using numbers::pending_float_error;
 namespace error_number = numbers::error_number;
@@ -35,6 +38,15 @@ namespace error_number = numbers::error_number;
 struct error_location {
     std::uint32_t counter = 0;
 };
+
+// A format read once, for a program that formats many values with it: the
+// text (which must outlive it) and, where the format is one numeric field and
+// nothing else, that field.
+struct numeric_format {
+    std::string_view text;
+    std::optional<numbers::field_description> sole_field;
+};
+numeric_format read_format(std::string_view format);
 
 // The longest text the console takes; a longer one raises error 15.
 inline constexpr std::size_t max_text_length = 32750;
@@ -77,15 +89,35 @@ public:
     void edit_line();
     [[nodiscard]] const input_line& line() const { return line_; }
 
-    // Numeric fields: the field text of `value` in `format`. Raises error 5 when
-    // the format has no numeric field, 15 for a format over max_text_length and
-    // 7 when memory for the texts runs out.
-    std::string format_field(std::string_view format, double value, error_location at);
+    // Numeric fields: the field text of `value` in `format`, valid until the
+    // next format_field. Raises error 5 when the format has no numeric field,
+    // 15 for a format over max_text_length and 7 when memory for the texts
+    // runs out.
+    std::string_view format_field(std::string_view format, double value, error_location at);
+    // The same for a format read by read_format, with the same errors.
+    std::string_view format_field(const numeric_format& format, double value, error_location at);
 
     // Floating-point faults of the calculator's own double arithmetic after one
     // of its steps (first fault wins): read from the status flags, or told from
     // the step's values where the machine has none.
     void note_float_step(float_step kind, const float_step_values& values = {});
+    // Steps that almost never fault can be tested as a group: `run_steps` runs
+    // them and returns a record of each (a span of float_step_record), and the
+    // status is read once before them and once after (where the machine keeps
+    // no status, the records tell). True when neither finds a fault and none
+    // is pending; nothing is recorded either way. On false the caller runs the
+    // steps again, each with note_float_step and its check, which then stops
+    // at the step that faulted as if every step had been checked all along: a
+    // fault standing before the group is left for the first of those checks,
+    // and the group is not run; a fault the group raised is cleared, for its
+    // own step to raise again.
+    template <class Steps>
+    [[nodiscard]] bool run_float_group(Steps&& run_steps) {
+        if (!float_group_clean({})) return false;
+        if (float_group_clean(run_steps())) return true;
+        numbers::clear_live_float_faults();
+        return false;
+    }
     // Raises the pending floating-point error, if any, at `at`.
     void check_float_error(error_location at);
 
@@ -102,6 +134,7 @@ public:
 
 private:
     void check_text_length(std::string_view text, error_location at);
+    [[nodiscard]] bool float_group_clean(std::span<const float_step_record> steps) const;
     void erase_last();
     void present();
 
@@ -110,6 +143,7 @@ private:
     pending_float_error pending_;
     input_line line_;
     field_format fields_;
+    std::string field_text_;  // the last field text, its buffer kept
 };
 
 }  // namespace console

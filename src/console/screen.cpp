@@ -79,16 +79,25 @@ void screen::new_line() {
         scroll();
 }
 
+// A row at a time: the part of the text that fits into the rest of the
+// cursor's row goes in one run, and only the end of a row decides between
+// moving on, scrolling and leaving the wrap pending.
 void screen::write_text(std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t i = 0;
+    while (i < text.size()) {
         end_pending_wrap();
-        cells_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)] =
-            cell{static_cast<std::uint8_t>(text[i]), attribute_};
-        if (++column_ <= screen_columns) continue;
+        const auto first = static_cast<std::size_t>(column_ - 1);
+        const std::size_t run = std::min(static_cast<std::size_t>(screen_columns) - first, text.size() - i);
+        grid_row& cells = cells_[static_cast<std::size_t>(row_ - 1)];
+        for (std::size_t k = 0; k < run; ++k)
+            cells[first + k] = cell{static_cast<std::uint8_t>(text[i + k]), attribute_};
+        i += run;
+        column_ += static_cast<int>(run);
+        if (column_ <= screen_columns) break;  // the text has ended inside the row
         if (row_ < scroll_rows) {
             ++row_;
             column_ = 1;
-        } else if (i + 1 < text.size()) {
+        } else if (i < text.size()) {
             scroll();
         } else {
             row_ = scroll_rows;  // the wrap waits for the next output

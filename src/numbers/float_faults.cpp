@@ -1,5 +1,6 @@
 #include "numbers/float_faults.hpp"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <limits>
@@ -53,6 +54,19 @@ void note_float_status(pending_float_error& pending, float_step kind, const floa
         flags = float_faults_of(values, kind);
     }
     if (const std::uint8_t number = float_fault_number(flags, kind); number != 0) pending.record(number);
+}
+
+bool float_faults_left(std::span<const float_step_record> steps) {
+    if constexpr (float_flag::in_hardware) {
+        return std::fetestexcept(float_flag::live) != 0;
+    } else {
+        return std::any_of(steps.begin(), steps.end(),
+                           [](const float_step_record& s) { return float_faults_of(s.values, s.kind) != 0; });
+    }
+}
+
+void clear_live_float_faults() {
+    if constexpr (float_flag::in_hardware) std::feclearexcept(float_flag::live);
 }
 
 }  // namespace numbers

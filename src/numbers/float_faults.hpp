@@ -4,6 +4,7 @@
 // they are read from the status; where it keeps none (WebAssembly) they are told
 // from the step's operands and result, with the same outcome.
 #include <cstdint>
+#include <span>
 
 #include "numbers/float_error.hpp"
 
@@ -46,5 +47,21 @@ void clear_float_status();
 // machine has no flags. A comparison passes no values: only a NaN operand could
 // make it invalid, and no NaN reaches the calculator's comparisons.
 void note_float_status(pending_float_error& pending, float_step kind, const float_step_values& values = {});
+
+// A step as a group of steps keeps it, to be tested with the others.
+struct float_step_record {
+    float_step kind = float_step::arithmetic;
+    float_step_values values;
+};
+
+// For a group of steps tested together (the cheap way when they almost never
+// fault): whether any fault is left, from one read of the status flags since
+// they were last clear, or, where the machine has none, from each step's
+// kind and values. Changes nothing.
+bool float_faults_left(std::span<const float_step_record> steps);
+
+// Clears what a group of steps left in the status flags, so that the steps
+// can run again one by one, each with note_float_status.
+void clear_live_float_faults();
 
 }  // namespace numbers

@@ -7,6 +7,8 @@
 #include <regex>
 #include <string>
 
+#include "numbers/float_faults.hpp"
+#include "support/two_decimal_entries.hpp"
 #include "support/worked_examples.hpp"
 #include "support/fake_platform.hpp"
 #include "support/screen_check.hpp"
@@ -255,6 +257,28 @@ TEST(input_running_ahead, a_paste_of_1000_entries_shows_the_final_screen_with_fe
         EXPECT_GT(typed.presents(), 5000u);
         EXPECT_EQ(pasted.presents(), 1u) << "quit " << quit;
     }
+}
+
+// The table's products are tested for floating-point faults as one group,
+// with its field texts made after that test: this holds only while making
+// those texts leaves no fault in the status. After every two-decimal entry
+// the status shows none, and no report has ended the run.
+TEST(floating_point_status, every_two_decimal_entry_leaves_no_fault_standing) {
+    fake_platform io;
+    io.report_waiting_keys(true);
+    for (const test_support::two_decimal_entry& entry : test_support::two_decimal_entries()) {
+        io.type(entry.text);
+        io.press(keys::enter);
+    }
+    numbers::clear_float_status();
+    console::console con(io);
+    try {
+        run_calculator(con);
+    } catch (const test_support::keys_exhausted&) {
+    }
+    EXPECT_FALSE(numbers::float_faults_left({}));
+    EXPECT_EQ(io.end_status(), -1);
+    EXPECT_EQ(io.row_text(5).substr(0, 20), "  Calc. Harm.: 31.99");
 }
 
 }  // namespace

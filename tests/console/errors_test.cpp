@@ -2,6 +2,7 @@
 // it names, the exit status, and the floating-point faults that lead to it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -130,6 +131,12 @@ INSTANTIATE_TEST_SUITE_P(
         report_case{"empty_format", nothing,
                     [](console::console& con, error_location site) { con.format_field("", 1.0, site); },
                     "Error 5 at pgm-ctr: ", true},
+        report_case{"no_numeric_field_after_a_format_with_one", nothing,
+                    [](console::console& con, error_location site) {
+                        con.format_field("###.##", 1.0, site);
+                        con.format_field("abc", 1.0, site);
+                    },
+                    "Error 5 at pgm-ctr: ", true},
         report_case{"pending_error_wins_over_a_format_error", division_pending,
                     [](console::console& con, error_location site) { con.format_field("", 1.0, site); },
                     "Error 11 at pgm-ctr: ", true},
@@ -232,6 +239,13 @@ TEST_F(errors, format_field_gives_the_field_text_and_shows_nothing) {
     EXPECT_EQ(con.format_field("###.##", 2.7, any_place), "  2.70");
     EXPECT_EQ(con.format_field("+##", 5, any_place), " +5");
     EXPECT_EQ(con.format_field("##", 2, any_place), " 2");
+    // Formats with literal text or two fields between those of one field
+    // alone: each call reads the format it is given.
+    EXPECT_EQ(con.format_field("x##y", 3, any_place), "x 3y");
+    EXPECT_EQ(con.format_field("##", 4, any_place), " 4");
+    EXPECT_EQ(con.format_field("## ##", 6, any_place), " 6 ");
+    EXPECT_EQ(con.format_field("## ##", 7, any_place), " 7 ");
+    EXPECT_EQ(con.format_field("###.##", 31.99, any_place), " 31.99");
     EXPECT_EQ(io.presents(), 0U);
     EXPECT_EQ(con.float_error().peek(), 0);
 }
@@ -368,6 +382,29 @@ TEST_P(float_faults, are_told_from_the_values_of_the_step) {
     EXPECT_EQ(numbers::float_fault_number(numbers::float_faults_of(v, c.kind), c.kind), c.pending);
 }
 
+// Steps tested as a group: the test after all of them finds the fault that
+// the step in the middle would have recorded and records nothing; the status
+// is left clear, so that the step run again records its fault as before.
+TEST_P(float_faults, are_found_after_a_group_and_recorded_when_run_again) {
+    const fault_case& c = GetParam();
+    numbers::clear_float_status();
+    const volatile double zero = 0.0;
+    int runs = 0;
+    std::array<numbers::float_step_record, 3> group{};
+    const bool clean = con.run_float_group([&] {
+        ++runs;
+        group = {{{numbers::float_step::division, quotient(zero + 1.0, 4.0)},
+                  {c.kind, c.step(zero)},
+                  {numbers::float_step::division, quotient(zero + 3.0, 2.0)}}};
+        return std::span<const numbers::float_step_record>(group);
+    });
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(clean, c.pending == 0);
+    EXPECT_EQ(con.float_error().peek(), 0);
+    con.note_float_step(c.kind, c.step(zero));
+    EXPECT_EQ(con.float_error().peek(), c.pending);
+}
+
 INSTANTIATE_TEST_SUITE_P(errors, float_faults, testing::ValuesIn(fault_cases),
                          [](const testing::TestParamInfo<fault_case>& param) { return param.param.name; });
 
@@ -382,6 +419,33 @@ TEST(float_conversion, fits_exactly_the_16_bit_range) {
     EXPECT_EQ(number(-32769), 6);
     EXPECT_EQ(number(std::nan("")), 6);
     EXPECT_EQ(number(infinity), 6);
+}
+
+// A fault from before a group belongs to the first step checked after it: the
+// group does not run, and the fault stays where that step's check finds it.
+TEST_F(errors, a_group_of_steps_does_not_run_after_a_fault) {
+    const auto group = [](int& runs) {
+        return [&runs] {
+            ++runs;
+            return std::span<const numbers::float_step_record>{};
+        };
+    };
+    int runs = 0;
+    numbers::clear_float_status();
+    con.float_error().record(6);
+    EXPECT_FALSE(con.run_float_group(group(runs)));
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(con.float_error().peek(), 6);
+
+    if constexpr (numbers::float_flag::in_hardware) {
+        console::console fresh{io};
+        volatile double zero = 0.0;
+        [[maybe_unused]] volatile double quotient = 1.0 / zero;  // left standing in the status
+        EXPECT_FALSE(fresh.run_float_group(group(runs)));
+        EXPECT_EQ(runs, 0);
+        fresh.note_float_step(numbers::float_step::division, {.result = quotient, .operand = 1.0, .pole = zero});
+        EXPECT_EQ(fresh.float_error().peek(), 11);
+    }
 }
 
 TEST_F(errors, the_first_fault_wins_until_it_is_reported) {

@@ -171,6 +171,19 @@ TEST(text_screen, text_on_row_25_past_column_80_continues_on_row_24_after_a_scro
     EXPECT_EQ(cursor_of(s), (screen_position{24, 5}));
 }
 
+TEST(text_screen, a_text_over_several_rows_scrolls_once_for_each_row_past_row_24) {
+    screen s = labelled_screen();
+    ASSERT_TRUE(s.locate(23, 71));
+    s.write_text(digits_text(200));  // 10 on row 23, 80 on row 24, then two scrolls
+    EXPECT_EQ(labels(s).substr(0, 20), "CDEFGHIJKLMNOPQRSTUV");
+    EXPECT_EQ(row_text(s, 21), "W" + std::string(69, ' ') + "0123456789");
+    EXPECT_EQ(row_text(s, 22), digits_text(80));  // characters 10 to 89
+    EXPECT_EQ(row_text(s, 23), digits_text(80));  // 90 to 169
+    EXPECT_EQ(row_text(s, 24), digits_text(30) + std::string(50, ' '));
+    EXPECT_EQ(row_text(s, 25), "Y" + std::string(79, ' '));
+    EXPECT_EQ(cursor_of(s), (screen_position{24, 31}));
+}
+
 TEST(text_screen, text_ending_in_column_80_of_row_25_leaves_the_wrap_pending_on_row_24) {
     screen s = labelled_screen();
     ASSERT_TRUE(s.locate(25, 75));
