@@ -1,7 +1,7 @@
 // The web page in headless Chromium (Debian's, through playwright-core): how
 // long from the page's start to its first screen, from a key to the screen it
-// changes, what an idle page costs, how a long paste goes, and how large the
-// page is. Figures only; nothing is asserted.
+// changes (an entry's Enter apart), what an idle page costs, how a long paste
+// goes, and how large the page is. Figures only; nothing is asserted.
 //
 //   node bench/web/page_bench.mjs [page folder [baseline page folder]]
 //
@@ -77,6 +77,19 @@ async function keysIdleAndPaste(label, singleFile) {
     latencies.push(await s.page.evaluate(() => window.partialshift.lastShow - window.partialshift.given));
   }
   console.log(`${label}keydown to screen updated: ${summary(latencies)}`);
+
+  // Enter after an entry: the transposition, its logarithm and the table of
+  // 63 fields worked out and drawn. Ratios by turns, so every screen changes.
+  const entries = [];
+  for (let i = 0; i < keys / 4; ++i) {
+    await s.page.keyboard.type(['2.7', '5', '31.99', '1.5'][i % 4]);
+    await s.page.waitForFunction(() => window.partialshift.idle());
+    const shows = await s.page.evaluate(() => window.partialshift.shows);
+    await s.page.keyboard.press('Enter');
+    await s.page.waitForFunction((n) => window.partialshift.shows > n && window.partialshift.idle(), shows);
+    entries.push(await s.page.evaluate(() => window.partialshift.lastShow - window.partialshift.given));
+  }
+  console.log(`${label}Enter to result shown: ${summary(entries)}`);
 
   // What the page runs while it waits 5 s for a key, by the browser's counters.
   const cdp = await s.page.context().newCDPSession(s.page);

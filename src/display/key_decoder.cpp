@@ -179,29 +179,40 @@ void key_decoder::time_out() {
 }
 
 void key_decoder::drain(bool complete) {
+    // The bytes taken go from the front once, not key by key.
     std::size_t taken = 0;
     for (;;) {
         if (dropping_) drop_rest();
-        if (pending_.empty() || (taken = decode_front(complete)) == 0) return;
-        pending_.erase(0, taken);
+        if (unread().empty() || (taken = decode_front(complete)) == 0) break;
+        taken_ += taken;
     }
+    pending_.erase(0, taken_);
+    taken_ = 0;
 }
 
 void key_decoder::drop_rest() {
     // The bytes of a control sequence go on up to its final byte, which ends it.
+    const std::string_view pending = unread();
     std::size_t i = 0;
-    while (i < pending_.size() && pending_[i] >= 0x20 && pending_[i] <= 0x3F) ++i;
-    if (i < pending_.size()) {
+    while (i < pending.size() && pending[i] >= 0x20 && pending[i] <= 0x3F) ++i;
+    if (i < pending.size()) {
         dropping_ = false;
-        if (pending_[i] >= 0x40 && pending_[i] <= 0x7E) ++i;
+        if (pending[i] >= 0x40 && pending[i] <= 0x7E) ++i;
     }
-    pending_.erase(0, i);
+    taken_ += i;
 }
 
 std::optional<console::key> key_decoder::next() {
-    if (keys_.empty()) return std::nullopt;
-    console::key k = keys_.front();
-    keys_.pop_front();
+    if (!has_key()) return std::nullopt;
+    const console::key k = keys_[next_key_++];
+    // Those read go when all are, or when they are most of what is kept.
+    if (next_key_ == keys_.size()) {
+        keys_.clear();
+        next_key_ = 0;
+    } else if (next_key_ >= 1024 && next_key_ * 2 >= keys_.size()) {
+        keys_.erase(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(next_key_));
+        next_key_ = 0;
+    }
     return k;
 }
 
@@ -212,7 +223,8 @@ std::optional<console::screen_position> key_decoder::take_position_report() {
 }
 
 std::size_t key_decoder::decode_front(bool complete) {
-    const auto c = static_cast<unsigned char>(pending_[0]);
+    const std::string_view pending = unread();
+    const auto c = static_cast<unsigned char>(pending[0]);
     if (c == escape) return decode_escape(complete);
     if (c >= 0x80) return decode_multibyte(complete);
     if (c == 0x7F || c == 0x08) {
@@ -226,21 +238,22 @@ std::size_t key_decoder::decode_front(bool complete) {
 }
 
 std::size_t key_decoder::decode_escape(bool complete) {
-    if (pending_.size() == 1) {
+    const std::string_view pending = unread();
+    if (pending.size() == 1) {
         if (!complete) return 0;
         emit(27);
         return 1;
     }
-    const char second = pending_[1];
+    const char second = pending[1];
     if (second == '[') return decode_csi(complete);
     if (second == 'O') {
-        if (pending_.size() == 2) {
+        if (pending.size() == 2) {
             if (!complete) return 0;
             emit(0, alt_scan_code('O'));
             return 2;
         }
         // SS3: xterm's application cursor keys and F1..F4, and the keypad.
-        const char final = pending_[2];
+        const char final = pending[2];
         if (auto k = final_letter_key(final)) {
             emit(0, scan_with_modifier(*k, 1));
         } else if (auto ctrl = rxvt_arrow(final)) {
@@ -264,24 +277,25 @@ std::size_t key_decoder::decode_escape(bool complete) {
 }
 
 std::size_t key_decoder::decode_csi(bool complete) {
-    const std::size_t size = pending_.size();
+    const std::string_view pending = unread();
+    const std::size_t size = pending.size();
     if (size == 2) {
         if (!complete) return 0;
         emit(0, alt_scan_code('['));
         return 2;
     }
-    if (pending_[2] == '[') {
+    if (pending[2] == '[') {
         // The Linux console's F1..F5: CSI [ A..E.
         if (size == 3) {
             if (!complete) return 0;
             emit(0);
             return 3;
         }
-        const char f = pending_[3];
+        const char f = pending[3];
         emit(0, f >= 'A' && f <= 'E' ? static_cast<std::uint8_t>(59 + (f - 'A')) : 0);
         return 4;
     }
-    if (pending_[2] == 'M') {
+    if (pending[2] == 'M') {
         // An X10 mouse report: CSI M and three bytes of button and place.
         constexpr std::size_t mouse_report = 6;
         if (size < mouse_report && !complete) return 0;
@@ -290,9 +304,9 @@ std::size_t key_decoder::decode_csi(bool complete) {
     // Only the first longest_sequence bytes are looked at, however many came.
     const std::size_t end = std::min(size, longest_sequence);
     std::size_t i = 2;
-    while (i < end && pending_[i] >= 0x30 && pending_[i] <= 0x3F) ++i;
+    while (i < end && pending[i] >= 0x30 && pending[i] <= 0x3F) ++i;
     const std::size_t parameters_end = i;
-    while (i < end && pending_[i] >= 0x20 && pending_[i] <= 0x2F) ++i;
+    while (i < end && pending[i] >= 0x20 && pending[i] <= 0x2F) ++i;
     if (i == longest_sequence) {
         // Noise, not a key anyone pressed: it leaves nothing in the entry.
         dropping_ = true;
@@ -303,14 +317,14 @@ std::size_t key_decoder::decode_csi(bool complete) {
         emit(0);
         return size;
     }
-    const char final = pending_[i];
+    const char final = pending[i];
     if (final < 0x40 || final > 0x7E) {
         // A broken sequence ends before the byte that broke it.
         emit(0);
         return i;
     }
     const auto parameters = parse_parameters(
-        std::string_view(pending_).substr(2, parameters_end - 2));
+        pending.substr(2, parameters_end - 2));
     const bool plain = parameters_end == i && parameters.has_value();
     if (plain && final == 'R' && expecting_report_ && parameters->size() == 2) {
         report_ = console::screen_position{(*parameters)[0], (*parameters)[1]};
@@ -335,7 +349,8 @@ std::size_t key_decoder::decode_csi(bool complete) {
 }
 
 std::size_t key_decoder::decode_multibyte(bool complete) {
-    const auto lead = static_cast<unsigned char>(pending_[0]);
+    const std::string_view pending = unread();
+    const auto lead = static_cast<unsigned char>(pending[0]);
     if (encoding_ == input_encoding::latin1) {
         if (auto code = display::code_of(lead)) emit(*code);
         return 1;
@@ -353,8 +368,8 @@ std::size_t key_decoder::decode_multibyte(bool complete) {
         return 1;  // not a lead byte: dropped
     }
     std::size_t i = 1;
-    for (; i < length && i < pending_.size(); ++i) {
-        const auto c = static_cast<unsigned char>(pending_[i]);
+    for (; i < length && i < pending.size(); ++i) {
+        const auto c = static_cast<unsigned char>(pending[i]);
         if (!is_continuation(c)) return i;  // a cut-off character is dropped
         value = (value << 6) | (c & 0x3F);
     }

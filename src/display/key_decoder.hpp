@@ -2,10 +2,10 @@
 // Turns the bytes a terminal sends for keys into the PC keys the line editor
 // reads: characters as their code page 437 codes, keys without a character as
 // code 0 with their PC scan code.
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/grid.hpp"
 #include "console/platform.hpp"
@@ -41,7 +41,7 @@ public:
     std::size_t retained() const { return pending_.size(); }
 
     // True when next() has a key.
-    bool has_key() const { return !keys_.empty(); }
+    bool has_key() const { return next_key_ < keys_.size(); }
 
     // The next decoded key, in the order typed.
     std::optional<console::key> next();
@@ -53,7 +53,7 @@ public:
     std::optional<console::screen_position> take_position_report();
 
 private:
-    // Each decodes from the front of pending_ and gives the bytes it took, or
+    // Each decodes from the front of unread() and gives the bytes it took, or
     // 0 when it needs more bytes first. With complete set it never needs more.
     std::size_t decode_front(bool complete);
     std::size_t decode_escape(bool complete);
@@ -61,13 +61,20 @@ private:
     std::size_t decode_multibyte(bool complete);
     void emit(std::uint8_t code, std::uint8_t scan = 0) { keys_.push_back({code, scan}); }
     void drain(bool complete);
-    // Takes the rest of an over-long sequence from the front of pending_.
+    // Takes the rest of an over-long sequence from the front of unread().
     void drop_rest();
+
+    // The bytes not yet taken: pending_ after the first taken_, which the
+    // decoding of one read gives up together.
+    std::string_view unread() const { return {pending_.data() + taken_, pending_.size() - taken_}; }
 
     input_encoding encoding_;
     std::string pending_;
+    std::size_t taken_ = 0;
     bool dropping_ = false;  // within an over-long sequence
-    std::deque<console::key> keys_;
+    // The keys decoded, read from next_key_ on; emptied once all are read.
+    std::vector<console::key> keys_;
+    std::size_t next_key_ = 0;
     bool expecting_report_ = false;
     std::optional<console::screen_position> report_;
 };

@@ -1,10 +1,20 @@
 #include "display/shown_grid.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "display/glyphs.hpp"
 
 namespace display {
+namespace {
+
+// Two bytes a cell, nothing between them: rows compare as bytes, in one call.
+static_assert(sizeof(console::grid_row) == 2 * console::screen_columns);
+bool same_cells(const console::grid_row& a, const console::grid_row& b) {
+    return std::memcmp(a.data(), b.data(), sizeof a) == 0;
+}
+
+}  // namespace
 
 std::vector<cell_run> changed_runs(const console::grid& before, const console::grid& now, int rows,
                                    const same_look& same) {
@@ -13,6 +23,7 @@ std::vector<cell_run> changed_runs(const console::grid& before, const console::g
     for (int r = 0; r < rows; ++r) {
         const auto& was = before[static_cast<std::size_t>(r)];
         const auto& is = now[static_cast<std::size_t>(r)];
+        if (same_cells(was, is)) continue;  // most rows of most frames, told at once
         const auto changed = [&](int c) {
             const auto i = static_cast<std::size_t>(c);
             return same ? !same(was[i], is[i]) : was[i] != is[i];

@@ -1,6 +1,7 @@
-// The passes of the logarithm: the fast pass in doubles (log2/fast_pass.hpp),
-// which decides all but a tiny share of the arguments; then the steps in log2/,
-// in integers, first at 94 fraction bits
+// The passes of the logarithm in integers (the steps in log2/), which the fast
+// pass in doubles (log2/fast_pass.hpp, log2/with_fast_pass.cpp) leaves a tiny
+// share of the arguments to, or which decide them all where a build leaves
+// the fast pass out (log2/integers_only.cpp): first at 94 fraction bits
 // with a table that leaves the series little to do (log2/table_pass.hpp), then
 // without it, then, in the rare case that the result is then too close to the midpoint of
 // two doubles to decide, again with 254 and 510 bits (Ziv's strategy). log2 x
@@ -10,14 +11,13 @@
 // decides for all but about one double in 2^35; 510 bits lie far beyond the
 // hardest cases known for log2 over the doubles. Should even that pass be
 // undecided, its own nearest double is the answer.
-#include "numbers/exact_log2.hpp"
+#include "numbers/log2/integer_log2.hpp"
 
 #include <cfenv>
 #include <cstdint>
 #include <limits>
 
 #include "numbers/double_bits.hpp"
-#include "numbers/log2/fast_pass.hpp"
 #include "numbers/log2/pass.hpp"
 #include "numbers/log2/table_pass.hpp"
 #include "numbers/float_status.hpp"
@@ -30,12 +30,12 @@ template pass_result<8> run_pass<8>(const reduced_argument&);
 template pass_result<16> run_pass<16>(const reduced_argument&);
 }  // namespace log2_steps
 
-namespace {
+namespace log2_steps {
 
-// Everything the fast pass leaves: the special values and the integer passes,
-// in a function of its own, so that the fast pass's callers do not pay for
-// the integer passes' stack.
-[[gnu::noinline]] double exact_log2_beyond_fast_pass(double x) {
+// Everything the fast pass leaves, where it is built: the special values and
+// the integer passes, apart from it, so that its callers do not pay for the
+// integer passes' stack.
+double integer_log2(double x) {
     const auto bits = bit_cast<std::uint64_t>(x);
     using double_format::infinity_bits;
     const bool negative = (bits & double_format::sign_bit) != 0;
@@ -60,17 +60,6 @@ namespace {
     return result.nearest;
 }
 
-}  // namespace
-
-double exact_log2(double x) {
-    // Positive normal doubles first: one unsigned comparison.
-    const auto bits = bit_cast<std::uint64_t>(x);
-    constexpr std::uint64_t smallest_normal_bits = double_format::hidden_bit;  // biased exponent 1
-    if (bits - smallest_normal_bits < double_format::infinity_bits - smallest_normal_bits) {
-        const log2_steps::fast_log2 fast = log2_steps::run_fast_pass(x);
-        if (fast.decided) return fast.nearest;
-    }
-    return exact_log2_beyond_fast_pass(x);
-}
+}  // namespace log2_steps
 
 }  // namespace numbers

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <string_view>
 
 namespace terminal {
@@ -81,46 +82,63 @@ std::string motion(console::screen_position from, console::screen_position to) {
     return shortest(address, row_motion(from.row, to.row) + column_motion(from.column, to.column));
 }
 
-void append_colour(std::string& out, colour_depth depth, bool foreground, int colour) {
-    if (colour < 0) {
-        out += foreground ? "39" : "49";
-        return;
+// The SGR parameter of a colour, written once for every colour: a change of
+// pen is made for most cells of some screens.
+struct colour_parameters {
+    // [depth][foreground][colour + 1], colour -1 being the terminal's own.
+    std::array<std::array<std::array<std::string, 17>, 2>, 2> text;
+    colour_parameters() {
+        for (const colour_depth depth : {colour_depth::sixteen, colour_depth::true_colour}) {
+            for (const bool foreground : {false, true}) {
+                auto& texts = text[depth == colour_depth::true_colour][foreground];
+                texts[0] = foreground ? "39" : "49";
+                for (int colour = 0; colour < 16; ++colour) {
+                    std::string& out = texts[static_cast<std::size_t>(colour + 1)];
+                    if (depth == colour_depth::true_colour) {
+                        const display::rgb c = display::palette_colour(static_cast<std::uint8_t>(colour));
+                        out = foreground ? "38;2;" : "48;2;";
+                        append_number(out, c.red);
+                        out += ';';
+                        append_number(out, c.green);
+                        out += ';';
+                        append_number(out, c.blue);
+                    } else {
+                        const int base = foreground ? (colour < 8 ? 30 : 90) : 40;
+                        append_number(out, base + ansi_index[static_cast<std::size_t>(colour & 7)]);
+                    }
+                }
+            }
+        }
     }
-    if (depth == colour_depth::true_colour) {
-        const display::rgb c = display::palette_colour(static_cast<std::uint8_t>(colour));
-        out += foreground ? "38;2;" : "48;2;";
-        append_number(out, c.red);
-        out += ';';
-        append_number(out, c.green);
-        out += ';';
-        append_number(out, c.blue);
-        return;
-    }
-    const int base = foreground ? (colour < 8 ? 30 : 90) : 40;
-    append_number(out, base + ansi_index[static_cast<std::size_t>(colour & 7)]);
+};
+
+std::string_view colour_parameter(colour_depth depth, bool foreground, int colour) {
+    static const colour_parameters all;
+    return all.text[depth == colour_depth::true_colour][foreground][static_cast<std::size_t>(colour + 1)];
 }
 
-// The SGR parameters that take a terminal from one pen to another.
-std::string pen_change(const pen& from, const pen& to, colour_depth depth) {
-    std::string parts;
-    auto add = [&parts](std::string_view part) {
-        if (!parts.empty()) parts += ';';
-        parts += part;
-    };
-    if (from.fg != to.fg) {
-        std::string c;
-        append_colour(c, depth, true, to.fg);
-        add(c);
+// The SGR parameters that take a terminal from one pen to another, as the
+// pieces to join with ';' (a reset first, when from the reset state).
+struct pen_change {
+    std::array<std::string_view, 6> parts{};
+    std::size_t count = 0;
+    void add(std::string_view part) { parts[count++] = part; }
+    std::size_t length() const {
+        std::size_t n = count == 0 ? 0 : count - 1;
+        for (std::size_t i = 0; i < count; ++i) n += parts[i].size();
+        return n;
     }
-    if (from.bg != to.bg) {
-        std::string c;
-        append_colour(c, depth, false, to.bg);
-        add(c);
-    }
-    if (from.blink != to.blink) add(to.blink ? "5" : "25");
-    if (from.bold != to.bold) add(to.bold ? "1" : "22");
-    if (from.reverse != to.reverse) add(to.reverse ? "7" : "27");
-    return parts;
+};
+
+pen_change change_of(const pen& from, const pen& to, colour_depth depth, bool reset) {
+    pen_change change;
+    if (reset) change.add("0");
+    if (from.fg != to.fg) change.add(colour_parameter(depth, true, to.fg));
+    if (from.bg != to.bg) change.add(colour_parameter(depth, false, to.bg));
+    if (from.blink != to.blink) change.add(to.blink ? "5" : "25");
+    if (from.bold != to.bold) change.add(to.bold ? "1" : "22");
+    if (from.reverse != to.reverse) change.add(to.reverse ? "7" : "27");
+    return change;
 }
 
 bool blank_glyph(std::string_view glyph) { return glyph == " "; }
@@ -216,14 +234,17 @@ void renderer::set_pen(std::string& out, const pen& to) {
     auto& pen_in_force = state_.pen_in_force;
     if (pen_in_force == to) return;
     // From the reset state, or from the pen in force: whichever is shorter.
-    std::string parts = "0";
-    if (const std::string more = pen_change(pen{}, to, style_.colours); !more.empty()) parts += ';' + more;
+    const pen_change from_reset = change_of(pen{}, to, style_.colours, true);
+    pen_change change = from_reset;
     if (pen_in_force) {
-        std::string change = pen_change(*pen_in_force, to, style_.colours);
-        if (change.size() < parts.size()) parts = std::move(change);
+        const pen_change from_pen = change_of(*pen_in_force, to, style_.colours, false);
+        if (from_pen.length() < from_reset.length()) change = from_pen;
     }
     out += "\x1b[";
-    out += parts;
+    for (std::size_t i = 0; i < change.count; ++i) {
+        if (i > 0) out += ';';
+        out += change.parts[i];
+    }
     out += 'm';
     pen_in_force = to;
 }
@@ -304,18 +325,35 @@ std::string renderer::draw(const console::grid& cells, console::cursor_view curs
     // Past the last column the terminal (autowrap off) keeps its cursor on it,
     // so the next position is known only where the terminal is wider.
     const bool past_last_column_known = fit_.size().columns > console::screen_columns;
+    std::size_t cells_drawn = 0;
+    for (const display::cell_run& run : runs) cells_drawn += static_cast<std::size_t>(run.last - run.first + 1);
+    body.reserve(body.size() + cells_drawn * 4);  // a glyph is at most 4 bytes; pens and moves are rarer
     for (const display::cell_run& run : runs) {
         const auto& row = cells[static_cast<std::size_t>(run.row)];
+        // Within a run each glyph lands where the last one left the cursor,
+        // and a cell in the attribute of the one before it needs no new pen.
+        if (!bridge_gap(body, *before, run.row + 1, run.first + 1)) move_to(body, run.row + 1, run.first + 1, jumped);
+        // The glyphs between two pens go out in one piece.
+        std::array<char, 256> glyphs;
+        std::size_t used = 0;
+        std::optional<std::uint8_t> attribute;
         for (int c = run.first; c <= run.last; ++c) {
             const console::cell& cell = row[static_cast<std::size_t>(c)];
-            if (!bridge_gap(body, *before, run.row + 1, c + 1)) move_to(body, run.row + 1, c + 1, jumped);
-            set_pen(body, pen_of(cell.attribute));
-            body += display::glyph_text(cell.code, style_.glyphs);
-            if (c + 1 < console::screen_columns || past_last_column_known) {
-                state_.at = console::screen_position{run.row + 1, c + 2};
-            } else {
-                state_.at.reset();
+            const std::string_view glyph = display::glyph_text(cell.code, style_.glyphs);
+            if (attribute != cell.attribute || used + glyph.size() > glyphs.size()) {
+                body.append(glyphs.data(), used);
+                used = 0;
             }
+            if (attribute != cell.attribute) set_pen(body, pen_of(cell.attribute));
+            attribute = cell.attribute;
+            std::memcpy(glyphs.data() + used, glyph.data(), glyph.size());
+            used += glyph.size();
+        }
+        body.append(glyphs.data(), used);
+        if (run.last + 1 < console::screen_columns || past_last_column_known) {
+            state_.at = console::screen_position{run.row + 1, run.last + 2};
+        } else {
+            state_.at.reset();
         }
     }
 

@@ -20,11 +20,13 @@ EM_JS(void, partialshift_show_size_notice, (int shown), { Module.page.showSizeNo
 EM_JS(void, partialshift_entry_taken, (const char* text, int outcome), {
     Module.page.entryTaken(UTF8ToString(text), outcome);
 });
-// The module stays asleep for good: nothing of the program runs on, and the
-// page keeps the final screen.
-EM_ASYNC_JS(void, partialshift_end, (int status, const char* report), {
+// Nothing of the program runs on, and the page keeps the final screen: the
+// page's own halt is thrown through every frame of the module (none catches
+// what is not a C++ exception) and the page drops it at the top. Thrown, not
+// slept through, so that only the key wait's frames need Asyncify.
+EM_JS(void, partialshift_end, (int status, const char* report), {
     Module.page.ended(status, UTF8ToString(report));
-    await new Promise(() => {});
+    throw Module.page.halt;
 });
 
 namespace web::page {
@@ -64,7 +66,7 @@ void entry_taken(const taken_entry& entry) {
 
 void end(int status, const std::string& report) {
     partialshift_end(status, report.c_str());
-    std::abort();  // never reached: the wait above has no end
+    std::abort();  // never reached: the halt above unwinds the module
 }
 
 }  // namespace web::page

@@ -3,8 +3,10 @@
 // read through the test harness's screen): after every present the terminal
 // must show exactly the grid (every glyph in its colours and blinking, nothing
 // beyond the grid's 25 rows and 80 columns) and the cursor where and as the
-// console asked, and a second present of the same grid must send nothing. A terminal too small for the grid gets its
-// notice and nothing else is checked.
+// console asked, and a second present of the same grid must send nothing. A
+// terminal too small for the grid gets its notice and nothing else is
+// checked. Only the cells that the emulator or the grid changed since the
+// last check can differ from it, and only they are compared.
 //
 // Input: byte 0 chooses the glyph set, the colour depth and the terminal size;
 // then operations, each an opcode byte and its arguments.
@@ -14,14 +16,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
-#include <string_view>
 
 #include "byte_reader.hpp"
 #include "console/grid.hpp"
 #include "console/platform.hpp"
 #include "display/glyphs.hpp"
-#include "display/palette.hpp"
+#include "screen_match.hpp"
 #include "support/vterm_screen.hpp"
 #include "terminal/renderer.hpp"
 
@@ -39,57 +41,10 @@ constexpr std::array<terminal::terminal_size, 8> sizes{{
     {25, 80}, {24, 80}, {30, 100}, {25, 81}, {23, 80}, {25, 79}, {40, 132}, {1, 1},
 }};
 
-// The palette index a terminal stores for a PC colour given as SGR 30-37/90-97
-// (foreground) or 40-47 (background).
-constexpr std::array<int, 8> ansi_index = {0, 4, 2, 6, 1, 5, 3, 7};
-
-char32_t first_character(std::string_view utf8) {
-    const auto b = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(utf8[i])); };
-    if (utf8.empty()) return 0;
-    if (b(0) < 0x80) return b(0);
-    if (b(0) < 0xE0) return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-    if (b(0) < 0xF0) return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-    return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
-}
-
-bool same_colour(bool indexed, std::uint8_t index, display::rgb shown, std::uint8_t colour, bool foreground,
-                 terminal::colour_depth depth) {
-    if (depth == terminal::colour_depth::true_colour) return !indexed && shown == display::palette_colour(colour);
-    const int want = ansi_index[colour & 7] + (foreground && colour >= 8 ? 8 : 0);
-    return indexed && index == want;
-}
-
-// Rows as bits, row r as bit r - 1 (the emulator's changed rows).
-bool in_rows(std::uint64_t rows, int r) { return r > 64 || ((rows >> (r - 1)) & 1) != 0; }
-
-// Checks the rows named: those the emulator changed since the last check and
-// those whose cells the console changed. Every other row showed, at the last
-// check, what it should show now, and still does.
-void check(const test_support::vterm_screen& term, const console::grid& cells, console::cursor_view cursor,
-           terminal::terminal_size size, terminal::render_style style, std::uint64_t rows_to_check) {
+// The cursor where and as the console asked: shown only when on a row of
+// the grid the terminal has.
+void check_cursor(const test_support::vterm_screen& term, console::cursor_view cursor, terminal::terminal_size size) {
     const int rows = std::min(size.rows, console::screen_rows);
-    for (int r = 1; r <= size.rows; ++r) {
-        if (!in_rows(rows_to_check, r)) continue;
-        for (int c = 1; c <= size.columns; ++c) {
-            const char32_t got = term.glyph(r, c);
-            if (r > rows || c > console::screen_columns) {
-                if (got != U' ') fail("a glyph outside the grid", r, c);
-                continue;
-            }
-            const console::cell& want = cells[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
-            if (got != first_character(display::glyph_text(want.code, style.glyphs))) fail("wrong glyph", r, c);
-            const test_support::cell_look shown = term.look(r, c);
-            if (!same_colour(shown.indexed_fg, shown.fg_index, shown.fg, console::foreground_of(want.attribute), true,
-                             style.colours)) {
-                fail("wrong foreground", r, c);
-            }
-            if (!same_colour(shown.indexed_bg, shown.bg_index, shown.bg, console::background_of(want.attribute), false,
-                             style.colours)) {
-                fail("wrong background", r, c);
-            }
-            if (shown.blink != console::blinks(want.attribute)) fail("wrong blinking", r, c);
-        }
-    }
     const bool on_screen = cursor.position.row >= 1 && cursor.position.row <= rows;
     const bool should_show = cursor.visible && on_screen;
     if (term.cursor_visible() != should_show) {
@@ -118,10 +73,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     style.colours = (setup & 2) ? terminal::colour_depth::true_colour : terminal::colour_depth::sixteen;
     terminal::terminal_size term_size = sizes[(setup >> 2) % sizes.size()];
 
+    const fuzz::expected_looks& looks = fuzz::looks_for(style.glyphs, style.colours);
     terminal::renderer renderer(style, term_size);
-    // One emulator for every run, reset to new: making one costs more than
-    // most runs.
-    static test_support::vterm_screen term(term_size.rows, term_size.columns);
+    // One emulator for each starting size, reset to new for every run:
+    // making one, or giving one another size (a new screen buffer), costs
+    // more than most runs.
+    static std::array<std::unique_ptr<test_support::vterm_screen>, sizes.size()> emulators;
+    auto& emulator = emulators[(setup >> 2) % sizes.size()];
+    if (!emulator) emulator = std::make_unique<test_support::vterm_screen>(term_size.rows, term_size.columns);
+    test_support::vterm_screen& term = *emulator;
     term.reset(term_size.rows, term_size.columns);
     term.feed(renderer.start());
 
@@ -144,11 +104,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             checked_whole = false;
             return;
         }
-        std::uint64_t rows_to_check = term.take_changed_rows();
-        for (std::size_t r = 0; r < cells.size(); ++r)
-            if (!checked_whole || cells[r] != checked[r]) rows_to_check |= std::uint64_t{1} << r;
-        if (!checked_whole) rows_to_check = ~std::uint64_t{0};
-        check(term, cells, cursor, term_size, style, rows_to_check);
+        // Only the cells that the terminal or the grid changed since the
+        // last check can differ: every other one was right then.
+        if (const auto wrong = fuzz::compare_changed(term, cells, checked_whole ? &checked : nullptr,
+                                                     std::min(term_size.rows, console::screen_rows), looks)) {
+            fail(wrong->what, wrong->row, wrong->column);
+        }
+        check_cursor(term, cursor, term_size);
         checked = cells;
         checked_whole = true;
         if (!renderer.present(cells, cursor).empty()) fail("a second present of the same screen sent bytes");

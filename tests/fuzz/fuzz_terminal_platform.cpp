@@ -4,13 +4,16 @@
 // bytes, in order; and each screen shown of the keys so far must reach the
 // output descriptor, by the time the platform next reads a key, as bytes that
 // make a real terminal emulator (libvterm) show that screen: every glyph in
-// its colours, and the cursor.
+// its colours as the colour depth sends them, and the cursor. The pipes and
+// the emulator serve every run, emptied and reset in between; only the
+// cells that the emulator or the screen changed since the last check can
+// differ from it, and only they are compared.
 //
 // Input: byte 0 chooses the glyph set (and with it the input encoding) and
 // the colour depth; then events, each a control byte: low two bits 0 or 1
 // type the next ((control >> 2) + 1) bytes, times 97 when bit 0 is set; 2
-// shows the screen (3 times at most, each checked cell by cell: a frame with a
-// new look in every cell is most of a run's time); 3 lets
+// shows the screen (3 times at most: a frame with a new look in every cell is
+// much of a run's time); 3 lets
 // the terminal fall quiet (4 times at most, as each costs the platform's
 // real wait, here made a millisecond).
 #include <fcntl.h>
@@ -31,9 +34,9 @@
 
 #include "console/grid.hpp"
 #include "display/glyphs.hpp"
-#include "display/palette.hpp"
-#include "support/vterm_screen.hpp"
 #include "display/key_decoder.hpp"
+#include "screen_match.hpp"
+#include "support/vterm_screen.hpp"
 #include "terminal/renderer.hpp"
 #include "terminal/terminal_platform.hpp"
 
@@ -47,7 +50,8 @@ namespace {
 constexpr std::chrono::milliseconds quiet_time{1};
 constexpr int most_shows = 3;
 
-// A pipe roomy enough that neither side ever waits on the other.
+// A pipe roomy enough that neither side ever waits on the other, made once
+// and emptied for every run: a new one costs more than most runs.
 struct channel {
     int read_end = -1;
     int write_end = -1;
@@ -79,14 +83,20 @@ struct channel {
     }
 };
 
-// Every signal's action, as found, to put back over the platform's handlers.
+// The signals the fuzzer (and the sanitizers) handle, with their actions, to
+// put back over the platform's handlers. Those left at their default the
+// platform's handlers may keep: they too end the process as the signal does.
 struct fuzzer_handlers {
     std::array<struct sigaction, NSIG> actions{};
+    std::vector<int> handled;
     fuzzer_handlers() {
-        for (int s = 1; s < NSIG; ++s) sigaction(s, nullptr, &actions[static_cast<std::size_t>(s)]);
+        for (int s = 1; s < NSIG; ++s) {
+            struct sigaction& action = actions[static_cast<std::size_t>(s)];
+            if (sigaction(s, nullptr, &action) == 0 && action.sa_handler != SIG_DFL) handled.push_back(s);
+        }
     }
     void put_back() const {
-        for (int s = 1; s < NSIG; ++s) sigaction(s, &actions[static_cast<std::size_t>(s)], nullptr);
+        for (const int s : handled) sigaction(s, &actions[static_cast<std::size_t>(s)], nullptr);
     }
 };
 
@@ -107,24 +117,13 @@ console::grid screen_of(const std::vector<console::key>& keys, console::cursor_v
     return g;
 }
 
-void check(const test_support::vterm_screen& term, const console::grid& g, console::cursor_view cursor,
-           display::glyph_set glyphs) {
+// The screen shown, read through the emulator: the cells the emulator or
+// the grid changed since the last check, and the cursor.
+void check(test_support::vterm_screen& term, const console::grid& g, const console::grid* last,
+           console::cursor_view cursor, const fuzz::expected_looks& looks) {
     // Pipes have no size: the platform takes the smallest terminal, 24 rows.
-    for (int r = 1; r <= term.rows(); ++r) {
-        for (int c = 1; c <= console::screen_columns; ++c) {
-            const console::cell& want = g[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
-            const test_support::screen_cell shown = term.cell(r, c);
-            if ((shown.text.empty() ? " " : shown.text) != display::glyph_text(want.code, glyphs)) {
-                fail("wrong glyph", r, c);
-            }
-            if (shown.fg != display::palette_colour(console::foreground_of(want.attribute))) {
-                fail("wrong foreground", r, c);
-            }
-            if (shown.bg != display::palette_colour(console::background_of(want.attribute))) {
-                fail("wrong background", r, c);
-            }
-            if (shown.blink != console::blinks(want.attribute)) fail("wrong blinking", r, c);
-        }
+    if (const auto wrong = fuzz::compare_changed(term, g, last, term.rows(), looks)) {
+        fail(wrong->what, wrong->row, wrong->column);
     }
     const bool on_screen = cursor.position.row <= term.rows();
     if (term.cursor_visible() != (cursor.visible && on_screen)) fail("cursor shown or hidden wrongly");
@@ -141,8 +140,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto encoding = style.glyphs == display::glyph_set::unicode ? display::input_encoding::utf8
                                                                       : display::input_encoding::latin1;
 
-    const channel input;
-    const channel output;
+    static const channel input;
+    static const channel output;
+    input.take();  // what an earlier run left unread
+    output.take();
     const std::optional<terminal::wake_pipe> wake = terminal::make_wake_pipe();
     if (!wake) fail("no signal pipe");
     // The fuzzer's handlers stay: its SIGALRM finds hangs, and its crash
@@ -151,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // has more than one), and a ring that found the platform's handler would
     // end the process as an alarm, with no input kept: so the timer is held
     // while the platform's handlers are in place.
-    const fuzzer_handlers handlers;
+    static const fuzzer_handlers handlers;
     const itimerval held{};
     itimerval fuzzer_timer{};
     setitimer(ITIMER_REAL, &held, &fuzzer_timer);
@@ -176,6 +177,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         console::cursor_view cursor;
     };
     std::optional<shown_screen> unchecked;
+    // The screen as last checked, once there is one.
+    std::optional<console::grid> checked;
+    const fuzz::expected_looks& looks = fuzz::looks_for(style.glyphs, style.colours);
     std::vector<console::key> keys;
     const auto read_keys = [&] {
         while (const auto want = reference.next()) {
@@ -183,7 +187,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             keys.push_back(*want);
             if (unchecked) {
                 term.feed(output.take());
-                check(term, unchecked->cells, unchecked->cursor, style.glyphs);
+                check(term, unchecked->cells, checked ? &*checked : nullptr, unchecked->cursor, looks);
+                checked = unchecked->cells;
                 unchecked.reset();
             }
         }

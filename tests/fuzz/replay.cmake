@@ -19,8 +19,10 @@ foreach(name IN LISTS partialshift_fuzz_targets)
   if(NOT built_here)
     continue()
   endif()
+  list(TRANSFORM partialshift_fuzz_sources_${name} PREPEND ${CMAKE_CURRENT_LIST_DIR}/ OUTPUT_VARIABLE sources)
   add_executable(fuzz_replay_${name}
     ${CMAKE_CURRENT_LIST_DIR}/fuzz_${name}.cpp
+    ${sources}
     ${CMAKE_CURRENT_LIST_DIR}/replay_main.cpp)
   target_link_libraries(fuzz_replay_${name} PRIVATE ${partialshift_fuzz_library_${name}} partialshift_warnings)
   add_test(NAME fuzz_replay_${name}

@@ -2,20 +2,86 @@
 
 #include <vterm.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
-#include <utility>
+#include <vector>
 
 namespace test_support {
 
+namespace {
+
+// The emulator's memory, kept for reuse once freed. Fuzz targets resize one
+// emulator over and over, and each resize frees the screen's buffers and
+// asks for new ones of sizes it has had before: memory given back here is
+// in the process's pages already, where fresh memory costs a page fault for
+// every page it touches.
+class memory_pool {
+public:
+    memory_pool() = default;
+    memory_pool(const memory_pool&) = delete;
+    memory_pool& operator=(const memory_pool&) = delete;
+    ~memory_pool() {
+        for (std::byte* block : free_) std::free(block);
+    }
+
+    // Zeroed, as the emulator expects.
+    void* allocate(std::size_t size) {
+        for (auto it = free_.begin(); it != free_.end(); ++it) {
+            if (size_of(*it) != size) continue;
+            std::byte* block = *it;
+            free_.erase(it);
+            std::memset(block + header, 0, size);
+            return block + header;
+        }
+        auto* block = static_cast<std::byte*>(std::calloc(1, header + size));
+        if (block == nullptr) return nullptr;
+        std::memcpy(block, &size, sizeof size);
+        return block + header;
+    }
+    void release(void* memory) {
+        if (memory == nullptr) return;
+        std::byte* block = static_cast<std::byte*>(memory) - header;
+        if (free_.size() < most_kept) {
+            free_.push_back(block);
+        } else {
+            std::free(block);
+        }
+    }
+
+private:
+    // Each block starts with its size, in room that keeps what follows aligned.
+    static constexpr std::size_t header = alignof(std::max_align_t);
+    static constexpr std::size_t most_kept = 64;
+    static std::size_t size_of(const std::byte* block) {
+        std::size_t size = 0;
+        std::memcpy(&size, block, sizeof size);
+        return size;
+    }
+    std::vector<std::byte*> free_;
+};
+
+void* pool_allocate(std::size_t size, void* pool) { return static_cast<memory_pool*>(pool)->allocate(size); }
+void pool_release(void* memory, void* pool) { static_cast<memory_pool*>(pool)->release(memory); }
+
+}  // namespace
+
 struct vterm_screen::impl {
+    memory_pool memory;  // outlives the emulator, which gives its memory back on the way out
+    VTermAllocatorFunctions allocator{pool_allocate, pool_release};
     VTerm* vt = nullptr;
     VTermScreen* screen = nullptr;
     VTermScreenCallbacks callbacks{};
     bool cursor_visible = true;
     int scrolled = 0;
     std::size_t touched = 0;
-    std::uint64_t changed_rows = 0;
+    // Row by row, one flag a cell; and one a row, set when any of its are.
+    int columns = 0;
+    std::vector<std::uint8_t> changed_cells;
+    std::vector<std::uint8_t> changed_rows;
     bool resizing = false;  // lines pushed off by a resize are not scrolled
     std::string answers;
 };
@@ -51,14 +117,35 @@ int on_settermprop(VTermProp prop, VTermValue* value, void* user) {
     return 1;
 }
 
-constexpr std::uint64_t every_row = ~std::uint64_t{0};
+static_assert(characters_per_cell == VTERM_MAX_CHARS_PER_CELL);
+
+// Every cell of a screen of the size given changed.
+void all_changed(vterm_screen::impl& self, int rows, int columns) {
+    self.columns = columns;
+    self.changed_cells.assign(static_cast<std::size_t>(rows * columns), 1);
+    self.changed_rows.assign(static_cast<std::size_t>(rows), 1);
+}
 
 int on_damage(VTermRect r, void* user) {
     auto* self = static_cast<vterm_screen::impl*>(user);
     self->touched += static_cast<std::size_t>((r.end_row - r.start_row) * (r.end_col - r.start_col));
-    for (int row = r.start_row; row < r.end_row; ++row)
-        self->changed_rows |= row < 64 ? std::uint64_t{1} << row : every_row;
+    if (self->resizing) return 1;  // all of it is marked once resized
+    const auto rows = static_cast<int>(self->changed_rows.size());
+    for (int row = std::max(r.start_row, 0); row < std::min(r.end_row, rows); ++row) {
+        self->changed_rows[static_cast<std::size_t>(row)] = 1;
+        const auto first = static_cast<std::size_t>(row * self->columns + std::max(r.start_col, 0));
+        const auto last = static_cast<std::size_t>(row * self->columns + std::min(r.end_col, self->columns));
+        if (first < last) std::fill(self->changed_cells.begin() + static_cast<std::ptrdiff_t>(first),
+                                    self->changed_cells.begin() + static_cast<std::ptrdiff_t>(last), std::uint8_t{1});
+    }
     return 1;
+}
+
+std::uint32_t colour_code_of(VTermScreen* screen, VTermColor colour) {
+    const bool own = VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour);
+    if (VTERM_COLOR_IS_INDEXED(&colour)) return indexed_colour | colour.indexed.idx | (own ? default_colour : 0);
+    vterm_screen_convert_color_to_rgb(screen, &colour);
+    return colour_code({colour.rgb.red, colour.rgb.green, colour.rgb.blue}) | (own ? default_colour : 0);
 }
 
 int on_pushline(int, const VTermScreenCell*, void* user) {
@@ -107,7 +194,7 @@ std::string screen_snapshot::text(int row, int column, int length) const {
 }
 
 vterm_screen::vterm_screen(int rows, int columns) : impl_(std::make_unique<impl>()) {
-    impl_->vt = vterm_new(rows, columns);
+    impl_->vt = vterm_new_with_allocator(rows, columns, &impl_->allocator, &impl_->memory);
     if (impl_->vt == nullptr) throw std::runtime_error("vterm_new failed");
     vterm_set_utf8(impl_->vt, 1);
     vterm_output_set_callback(impl_->vt, on_output, impl_.get());
@@ -134,7 +221,7 @@ void vterm_screen::reset(int rows, int columns) {
     impl_->cursor_visible = true;
     impl_->scrolled = 0;
     impl_->touched = 0;
-    impl_->changed_rows = every_row;
+    all_changed(*impl_, rows, columns);
     impl_->answers.clear();
 }
 
@@ -150,7 +237,7 @@ void vterm_screen::resize(int rows, int columns) {
     impl_->resizing = true;
     vterm_set_size(impl_->vt, rows, columns);
     impl_->resizing = false;
-    impl_->changed_rows = every_row;
+    all_changed(*impl_, rows, columns);
 }
 
 int vterm_screen::rows() const {
@@ -176,16 +263,18 @@ screen_cell vterm_screen::cell(int row, int column) const {
     return out;
 }
 
-char32_t vterm_screen::glyph(int row, int column) const {
+packed_cell vterm_screen::packed(int row, int column) const {
     VTermScreenCell c{};
-    vterm_screen_get_cell(impl_->screen, VTermPos{row - 1, column - 1}, &c);
-    return c.chars[0] == 0 ? U' ' : static_cast<char32_t>(c.chars[0]);
-}
-
-cell_look vterm_screen::look(int row, int column) const {
-    VTermScreenCell c{};
-    vterm_screen_get_cell(impl_->screen, VTermPos{row - 1, column - 1}, &c);
-    return look_of(impl_->screen, c.fg, c.bg, {c.attrs.blink != 0, c.attrs.bold != 0, c.attrs.reverse != 0});
+    packed_cell out;
+    if (vterm_screen_get_cell(impl_->screen, VTermPos{row - 1, column - 1}, &c) == 0) return out;
+    for (std::size_t i = 0; i < characters_per_cell && c.chars[i] != 0; ++i) out.characters[i] = c.chars[i];
+    if (out.characters[0] == 0) out.characters[0] = U' ';
+    out.fg = colour_code_of(impl_->screen, c.fg);
+    out.bg = colour_code_of(impl_->screen, c.bg);
+    out.blink = c.attrs.blink != 0;
+    out.bold = c.attrs.bold != 0;
+    out.reverse = c.attrs.reverse != 0;
+    return out;
 }
 
 std::string vterm_screen::row_text(int row) const {
@@ -248,8 +337,15 @@ std::size_t vterm_screen::take_touched_cells() {
     return n;
 }
 
-std::uint64_t vterm_screen::take_changed_rows() {
-    return std::exchange(impl_->changed_rows, 0);
+bool vterm_screen::changed(int row, int column) const {
+    return impl_->changed_cells[static_cast<std::size_t>((row - 1) * impl_->columns + column - 1)] != 0;
+}
+
+bool vterm_screen::row_changed(int row) const { return impl_->changed_rows[static_cast<std::size_t>(row - 1)] != 0; }
+
+void vterm_screen::forget_changes() {
+    std::fill(impl_->changed_cells.begin(), impl_->changed_cells.end(), std::uint8_t{0});
+    std::fill(impl_->changed_rows.begin(), impl_->changed_rows.end(), std::uint8_t{0});
 }
 
 std::string vterm_screen::take_answers() {

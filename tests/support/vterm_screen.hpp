@@ -11,9 +11,12 @@
 //   screen.cursor_visible()
 //   screen.snapshot()        -> every cell, the cursor and the pen, to compare with a later one
 //   screen.take_touched_cells() -> cells written or erased since the last call
+//   screen.packed(1, 1)      -> the cell as plain numbers, cheap to compare in bulk
+//   screen.changed(1, 1)     -> touched since the last forget_changes()
 //
 // Its palette is the PC one in terminal order, so a 16-colour SGR code and the
 // same colour given as 24-bit RGB read back as the same rgb value.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -42,6 +45,29 @@ struct cell_look {
     bool reverse = false;         // reverse video
     friend bool operator==(const cell_look&, const cell_look&) = default;
 };
+
+// A cell as plain numbers, for comparing many cells fast: its characters
+// (zeros after the last; a cell never written to holds one blank) and its
+// colours as colour_code() gives them.
+inline constexpr std::size_t characters_per_cell = 6;
+struct packed_cell {
+    std::array<char32_t, characters_per_cell> characters{};
+    std::uint32_t fg = 0;
+    std::uint32_t bg = 0;
+    bool blink = false;
+    bool bold = false;
+    bool reverse = false;
+    friend bool operator==(const packed_cell&, const packed_cell&) = default;
+};
+
+// A colour as one number: 0xRRGGBB when given as RGB, indexed_colour plus
+// the index when given from the palette, default_colour added for the
+// terminal's own.
+inline constexpr std::uint32_t indexed_colour = 1u << 24;
+inline constexpr std::uint32_t default_colour = 1u << 25;
+constexpr std::uint32_t colour_code(rgb c) {
+    return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | std::uint32_t{c.blue};
+}
 
 struct screen_cell : cell_look {
     std::string text;             // UTF-8; "" for a cell never written to
@@ -86,10 +112,9 @@ public:
     // 1-based row and column.
     screen_cell cell(int row, int column) const;
     std::string text(int row, int column) const { return cell(row, column).text; }
-    // The same without building text, for checking whole screens often: the
-    // cell's first character (U' ' for a cell never written to) and its look.
-    char32_t glyph(int row, int column) const;
-    cell_look look(int row, int column) const;
+    // The same without building text or resolving colours, for checking
+    // whole screens often.
+    packed_cell packed(int row, int column) const;
     // The row's text as UTF-8; unwritten cells read as blanks, trailing blanks dropped.
     std::string row_text(int row) const;
     // True when text stands anywhere on one row.
@@ -104,10 +129,12 @@ public:
     int scrolled_lines() const;
     // Cells that the bytes since the last call wrote or erased, counted once per touch.
     std::size_t take_touched_cells();
-    // The rows written, erased, scrolled or resized since the last call, row r
-    // as bit r - 1; a row beyond the 64th sets every bit. What is not among
-    // them shows what it showed at the last call.
-    std::uint64_t take_changed_rows();
+    // Whether a cell, or any cell of a row, was written, erased, scrolled or
+    // resized since the last forget_changes() (every cell after a reset or a
+    // resize). A cell not changed shows what it showed then.
+    bool changed(int row, int column) const;
+    bool row_changed(int row) const;
+    void forget_changes();
 
     // The bytes the terminal sends back (answers to queries such as CSI 6n)
     // since the last call.

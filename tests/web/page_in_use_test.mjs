@@ -108,6 +108,21 @@ describe('the end of the program', () => {
     assert.equal(s.shown.text(3, 31, 42), ' Calculate: ');
   }));
 
+  test('a browser that cannot unpack the one-file page says so on it', async () => {
+    const page = await browser.newPage();
+    try {
+      await page.addInitScript(() => { delete window.DecompressionStream; });
+      await page.goto(singleFilePage);
+      await page.waitForFunction(() => window.partialshift.failure !== null);
+      assert.equal((await page.textContent('#end-text')).trim(),
+                   'The calculator has stopped with an error (Error: this browser cannot unpack the calculator: ' +
+                   'it needs Chromium 80, Firefox 113, Safari 16.4 or later).');
+      assert.ok(await page.isVisible('#again'));
+    } finally {
+      await page.close();
+    }
+  });
+
   test('the end bar says the program ended, and with which error', async () => {
     for (const [entries, said] of [
       [['2.7', ''], 'The calculator has ended.'],

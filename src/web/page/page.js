@@ -336,8 +336,18 @@
     showEnd('The calculator has stopped with an error (' + page.failure + ').');
   }
   Module.onAbort = failed;
-  window.addEventListener('error', (e) => failed(e.message));
-  window.addEventListener('unhandledrejection', (e) => failed(e.reason));
+  // The program's end stops the module by throwing this through it
+  // (page_bridge.cpp); it reaches the page as an error nobody caught, which it
+  // is not.
+  const halt = {ended: 'the program has ended'};
+  window.addEventListener('error', (e) => {
+    if (e.error === halt) e.preventDefault();
+    else failed(e.message);
+  });
+  window.addEventListener('unhandledrejection', (e) => {
+    if (e.reason === halt) e.preventDefault();
+    else failed(e.reason);
+  });
 
   // What became of the last entry, once the program waits for the next.
   function tellEntry() {
@@ -361,6 +371,7 @@
   }
 
   const page = {
+    halt,
     shows: 0,
     firstShow: null,  // milliseconds from the page's start to its first screen
     lastShow: null,
