@@ -5,7 +5,7 @@
 #include "calculator/screen_texts.hpp"
 #include "numbers/field_format.hpp"
 #include "numbers/field_text.hpp"
-#include "numbers/u128.hpp"
+#include "numbers/fast_field.hpp"
 
 namespace batch {
 namespace {
@@ -34,24 +34,9 @@ void append_general(output_buffer& out, const numbers::field_description& f, dou
 
 }  // namespace
 
-std::uint64_t row_field::exact_hundredths(double value) {
-    namespace format = numbers::double_format;
-    if (!(value >= 0.1 && value < 1000)) return undecided;
-    const std::uint64_t bits = numbers::bits_of(value);
-    const std::uint64_t m = (bits & format::fraction_mask) | format::hidden_bit;
-    const int s = format::exponent_bias + format::fraction_bits - static_cast<int>(bits >> format::fraction_bits);
-    // 43 <= s <= 56: 100 m and 1000 m stay below 2^63, and (10q + 5) 2^s
-    // differs from 1000 m by less than 5 * 2^s.
-    const std::uint64_t q = (m * 100) >> s;
-    const std::uint64_t above = m * 1000;
-    const std::uint64_t half = (10 * q + 5) << s;
-    const std::uint64_t a = above >= half ? above - half : half - above;
-    constexpr std::uint64_t ten_to[] = {1'000'000'000'000'000, 100'000'000'000'000, 10'000'000'000'000,
-                                        1'000'000'000'000};  // 10^(15-E) for E = 0 to 3
-    const int e = value >= 100 ? 3 : value >= 10 ? 2 : value >= 1 ? 1 : 0;
-    const numbers::u128 units = numbers::full_product(a, ten_to[e]);  // |A| 10^(15-E), against 2^s
-    if (a != 0 && units.hi == 0 && units.lo < (std::uint64_t{1} << s)) return undecided;
-    return q + (above >= half ? 1 : 0);
+std::uint64_t row_field::shortcut_hundredths(double value) {
+    if (!(value > 0)) return undecided;
+    return numbers::fast_field::scaled_and_rounded(value, 2).value_or(undecided);
 }
 
 void row_field::append_general_value(output_buffer& out, double value) {

@@ -63,18 +63,11 @@ inline char* whole_digits(char* at, unsigned value) {
 // memory in the loop of a row).
 inline constexpr std::uint64_t undecided = ~std::uint64_t{0};
 
-// |value| * 100 rounded as the field engine rounds it, for values from 0.1
-// to 1000, decided from the exact value; undecided where the general path
-// must decide.
-//
-// The general path takes the 18 significant digits D of the value, within
-// 0.7 units of the exact |value| * 10^(18-E) (10^(E-1) <= |value| < 10^E), and
-// rounds them up from H = (10q + 5) * 10^(15-E), q the hundredths cut off. So
-// the exact value decides wherever it lies a unit or more from H: above it
-// (or on it, an exact half) up, below it down. With value = m * 2^-s,
-// |value| * 10^(18-E) - H = 10^(15-E) * A / 2^s for the integer
-// A = 1000 m - (10q + 5) 2^s, which is small: below 5 * 2^s < 2^59.
-std::uint64_t exact_hundredths(double value);
+// |value| * 100 rounded as the field engine rounds it, for positive values,
+// from the field engine's own shortcut, which judges the values next to a
+// half by the error its 18 digits may have there; undecided where the
+// general path must decide.
+std::uint64_t shortcut_hundredths(double value);
 
 // The values a row holds the most, from 1/4 up to 512 (the entries from
 // 0.25, the new positions below 63 x 2).
@@ -86,7 +79,7 @@ inline constexpr double common_end = 512;
 // 44 <= s <= 54, so t = m * 100 < 2^60 is exact, t >> s the hundredths cut
 // off and t mod 2^s the rest. D's error is below t / 2^56 of its units, so a
 // rest farther than (t >> 56) + 1 from the half rounds alike in D and in the
-// exact value; nearer, exact_hundredths decides. The rest is taken to the
+// exact value; nearer, shortcut_hundredths decides. The rest is taken to the
 // top of 64 bits, where the half is the top bit and the distance one
 // subtraction, without a branch that would guess the rounding wrong half
 // the time.
@@ -99,12 +92,12 @@ inline std::uint64_t common_hundredths(double value) {
     const std::uint64_t rest = t << (64 - s);
     const std::uint64_t margin = ((t >> 56) + 1) << (64 - s);
     const std::uint64_t from_half = rest - (std::uint64_t{1} << 63);  // |from_half| <= margin: near the half
-    if (from_half + margin <= 2 * margin) return exact_hundredths(value);
+    if (from_half + margin <= 2 * margin) return shortcut_hundredths(value);
     return (t >> s) + (rest >> 63);
 }
 
 inline std::uint64_t hundredths(double value) {
-    return value >= lowest_common && value < common_end ? common_hundredths(value) : exact_hundredths(value);
+    return value >= lowest_common && value < common_end ? common_hundredths(value) : shortcut_hundredths(value);
 }
 
 // The text of hundredths below 100000; room for room_bytes at `at`.
