@@ -224,15 +224,22 @@ std::optional<console::screen_position> key_decoder::take_position_report() {
 
 std::size_t key_decoder::decode_front(bool complete) {
     const std::string_view pending = unread();
+    // Characters that stand for themselves, the bulk of what is typed or
+    // pasted, a run at a time.
+    std::size_t run = 0;
+    for (; run < pending.size(); ++run) {
+        const auto c = static_cast<unsigned char>(pending[run]);
+        if (c == 0 || c == 0x08 || c == escape || c >= 0x7F) break;
+        emit(c);
+    }
+    if (run > 0) return run;
     const auto c = static_cast<unsigned char>(pending[0]);
     if (c == escape) return decode_escape(complete);
     if (c >= 0x80) return decode_multibyte(complete);
-    if (c == 0x7F || c == 0x08) {
-        emit(8);
-    } else if (c == 0) {
+    if (c == 0) {
         emit(0, 3);  // Ctrl+@, as the PC keyboard gives Ctrl+2
     } else {
-        emit(c);
+        emit(8);  // Delete and Backspace alike
     }
     return 1;
 }
