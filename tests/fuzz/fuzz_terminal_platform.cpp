@@ -11,8 +11,8 @@
 //
 // Input: byte 0 chooses the glyph set (and with it the input encoding) and
 // the colour depth; then events, each a control byte: low two bits 0 or 1
-// type the next ((control >> 2) + 1) bytes, times 97 when bit 0 is set (5 kB
-// in all at most, the rest given but not typed); 2 shows the screen (3 times
+// type the next ((control >> 2) + 1) bytes, times 97 when bit 0 is set (4352
+// bytes in all at most, the rest given but not typed); 2 shows the screen (3 times
 // at most: drawing a whole frame is much of a run's time); 3 lets the
 // terminal fall quiet. Bit 2 of byte 0 makes the quiet time a real wait of a
 // millisecond, once a run; else it is no wait, 4 times a run at most.
@@ -53,7 +53,7 @@ constexpr int most_shows = 3;
 // (the platform's and the reference), which makes the long inputs the slow
 // ones. More than the platform's 4 kB read, so that a paste still reaches it
 // in more than one read and a sequence can be cut between two.
-constexpr std::size_t most_typed = 4096 + 1024;
+constexpr std::size_t most_typed = 4096 + 256;
 
 // A pipe roomy enough that neither side ever waits on the other, made once
 // and emptied for every run: a new one costs more than most runs.
@@ -106,28 +106,32 @@ struct fuzzer_handlers {
 };
 
 // The keys so far as a screen: one cell each, its code the key's character
-// (or scan code); the cursor after the last. The attribute, made of the
-// character and scan code, is the first key's of each run of cells: a screen
-// whose every cell has a new look costs the renderer a change of pen per
-// cell, most of a run's time, and pens are the renderer target's concern.
-// The runs' lengths come from the keys too, so runs of one cell still occur.
+// (or scan code), written round the first 24 rows as on a ring, so that a
+// show draws anew only the cells of the keys since the last, as the
+// console's screens mostly change. The attribute, made of the character and
+// scan code, is the first key's of each run of cells: a screen whose every
+// cell has a new look costs the renderer a change of pen per cell, most of a
+// run's time, and pens are the renderer target's concern. The runs' lengths
+// come from the keys too, so runs of one cell still occur. The cursor stands
+// after the last key, or, once the ring has been round, every other time on
+// the 25th row, which the smallest terminal has not.
 console::grid screen_of(const std::vector<console::key>& keys, console::cursor_view& cursor) {
     console::grid g{};
     constexpr std::size_t cells = (console::screen_rows - 1) * console::screen_columns;
-    const std::size_t first = keys.size() > cells ? keys.size() - cells : 0;
     std::uint8_t attribute = 0;
     std::size_t run_left = 0;
-    for (std::size_t i = first; i < keys.size(); ++i) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
         const console::key k = keys[i];
         if (run_left == 0) {
             attribute = static_cast<std::uint8_t>(k.code * 7 + k.scan);
-            run_left = 1 + ((k.code ^ k.scan) & 15u);
+            run_left = 1 + ((k.code ^ k.scan) & 31u);
         }
         --run_left;
-        const std::size_t at = i - first;
+        const std::size_t at = i % cells;
         g[at / console::screen_columns][at % console::screen_columns] = {k.code != 0 ? k.code : k.scan, attribute};
     }
-    const auto at = static_cast<int>(keys.size() - first);
+    const bool below = keys.size() >= cells && keys.size() % 2 == 0;
+    const auto at = static_cast<int>(below ? cells : keys.size() % cells);
     cursor = {{1 + at / console::screen_columns, 1 + at % console::screen_columns}, keys.size() % 3 != 0};
     return g;
 }
