@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
 #include "batch/fraction_entry.hpp"
+#include "batch/row_fields.hpp"
 #include "batch/visible_text.hpp"
 #include "calculator/pitch_error.hpp"
 #include "calculator/screen_texts.hpp"
-#include "numbers/field_format.hpp"
-#include "numbers/field_text.hpp"
 #include "numbers/fixed_decimals.hpp"
 
 namespace batch {
@@ -19,57 +19,26 @@ namespace {
 
 using calculator::harmonic_count;
 
-// The calculator's formats are one field each: read once, they give the same
-// text as format_field without reading the format for every value.
-struct calculator_fields {
-    numbers::field_description value;
-    numbers::field_description base_harm;
-    numbers::field_description shift;
-};
-
-const calculator_fields& fields() {
-    static const calculator_fields f{*numbers::sole_field(calculator::value_format),
-                                     *numbers::sole_field(calculator::base_harm_format),
-                                     *numbers::sole_field(calculator::shift_format)};
-    return f;
-}
-
-// Whether a leading plus is shown (JSON has none in front of a number).
-enum class plus_sign : std::uint8_t { kept, dropped };
-
-// The field text exactly as the screen shows it, without the blanks that
-// right-align it, written straight into the output.
-void append_field(std::string& out, const numbers::field_description& f, double value,
-                  plus_sign plus = plus_sign::kept) {
-    const std::size_t at = out.size();
-    numbers::append_field_text(out, f, value, numbers::field_fill::none);
-    if (plus == plus_sign::dropped && out.size() > at && out[at] == '+') out.erase(at, 1);
-}
-
-std::string new_harm_field(const worked_entry& entry, int h) {
-    return numbers::format_value(fields().value, calculator::new_harm(entry.shift, h));
-}
-
 // The screen's table as plain rows: each harmonic number where the screen has
 // it, its new position in the columns of its field, and "*" after the cell the
 // screen shows in red.
-void append_table(std::string& out, const worked_entry& entry) {
+void append_table(output_buffer& out, const worked_entry& entry) {
     out += calculator::table_header_text;
     out += '\n';
     for (int k = 1; k <= calculator::table_rows; ++k) {
-        std::string row;
+        const std::size_t row_start = out.size();
         for (int h = k; h <= harmonic_count; h += calculator::table_rows) {
-            const std::string number = std::to_string(h);
+            char number[4];
+            const auto digits = static_cast<std::size_t>(row_field::whole_digits(number, static_cast<unsigned>(h)) - number);
             // The screen's columns: the number ends in column 9, 27, 45 or 63,
             // and its value starts two columns later.
             const auto number_end = static_cast<std::size_t>(9 + 18 * ((h - 1) / calculator::table_rows));
-            row.append(number_end - number.size() - row.size(), ' ');
-            row += number;
-            row += "  ";
-            row += new_harm_field(entry, h);
-            if (h == entry.shift.base_harm) row += '*';
+            out.append(number_end - digits - (out.size() - row_start), ' ');
+            out.append(std::string_view(number, digits));
+            out += "  ";
+            append_aligned_value_field(out, calculator::new_harm(entry.shift, h));
+            if (h == entry.shift.base_harm) out += '*';
         }
-        out += row;
         out += '\n';
     }
     out += '\n';
@@ -79,7 +48,7 @@ void append_table(std::string& out, const worked_entry& entry) {
 // written as \t, \n, \r, \0 or \\.
 bool escaped_in_tsv(char c) { return c == '\t' || c == '\n' || c == '\r' || c == '\0' || c == '\\'; }
 
-void append_tsv_text(std::string& out, std::string_view text) {
+void append_tsv_text(output_buffer& out, std::string_view text) {
     // The common case in one piece (find_first_of would look each character
     // up in the four with a call of its own).
     if (std::none_of(text.begin(), text.end(), escaped_in_tsv)) {
@@ -111,9 +80,13 @@ bool is_utf8(std::string_view text) {
     return true;
 }
 
-// A JSON string. An entry that is not UTF-8 has its bytes from 128 up written
-// as the characters of the same codes, so the line stays valid JSON.
-void append_json_string(std::string& out, std::string_view text) {
+// The start of an entry longer than the plain-text mode keeps ends in "...".
+constexpr std::string_view cut_mark = "...";
+
+// A JSON string, with the cut mark inside when the entry went on. An entry
+// that is not UTF-8 has its bytes from 128 up written as the characters of
+// the same codes, so the line stays valid JSON.
+void append_json_string(output_buffer& out, std::string_view text, bool cut) {
     static constexpr char hex[] = "0123456789abcdef";
     const bool utf8 = is_utf8(text);
     out += '"';
@@ -130,19 +103,19 @@ void append_json_string(std::string& out, std::string_view text) {
             out += c;
         }
     }
+    if (cut) out += cut_mark;
     out += '"';
 }
 
 // The three settings in the panel's fields, each after its own text.
-void append_settings(std::string& out, const calculator::voice_settings& settings,
+void append_settings(output_buffer& out, const calculator::voice_settings& settings,
                      const std::array<std::string_view, 3>& before, plus_sign plus) {
-    const calculator_fields& f = fields();
     out += before[0];
-    append_field(out, f.base_harm, settings.base_harm, plus);
+    append_base_harm_field(out, settings.base_harm);
     out += before[1];
-    append_field(out, f.shift, settings.transpose, plus);
+    append_shift_field(out, settings.transpose, plus);
     out += before[2];
-    append_field(out, f.shift, settings.detune, plus);
+    append_shift_field(out, settings.detune, plus);
 }
 
 calculator::voice_settings settings_of(const worked_entry& entry) {
@@ -152,16 +125,16 @@ calculator::voice_settings settings_of(const worked_entry& entry) {
 }
 
 // The four panel fields of an accepted entry, each after its own text.
-void append_panel(std::string& out, const worked_entry& entry, const std::array<std::string_view, 4>& before,
+void append_panel(output_buffer& out, const worked_entry& entry, const std::array<std::string_view, 4>& before,
                   plus_sign plus = plus_sign::kept) {
     out += before[0];
-    append_field(out, fields().value, entry.calc_harm, plus);
+    append_value_field(out, entry.calc_harm);
     append_settings(out, settings_of(entry), {before[1], before[2], before[3]}, plus);
 }
 
 // The ratio the shown settings sound at and its distance from the entry in
 // cents, in fixed decimals, each after its own text.
-void append_pitch(std::string& out, const worked_entry& entry, const std::array<std::string_view, 2>& before) {
+void append_pitch(output_buffer& out, const worked_entry& entry, const std::array<std::string_view, 2>& before) {
     const calculator::voice_settings settings = settings_of(entry);
     out += before[0];
     out += numbers::fixed_decimals(calculator::sounding_ratio(settings), ratio_decimals);
@@ -169,13 +142,10 @@ void append_pitch(std::string& out, const worked_entry& entry, const std::array<
     out += numbers::fixed_decimals(calculator::error_cents(entry.calc_harm, settings), cents_decimals);
 }
 
-// The start of an entry longer than the plain-text mode keeps ends in "...".
-constexpr std::string_view cut_mark = "...";
-
 // Enough of an entry to know it by in a message, so that it stays one line.
 constexpr std::size_t shown_entry_characters = 80;
 
-void append_text_line(std::string& out, const worked_entry& entry, bool detail) {
+void append_text_line(output_buffer& out, const worked_entry& entry, bool detail) {
     append_visible(out, entry.text, std::string_view::npos, entry.text_cut);
     append_panel(out, entry, {": Calc. Harm. ", ", Based on Harm. ", ", Transpose ", " semitones, Detune "});
     out += " steps";
@@ -186,33 +156,55 @@ void append_text_line(std::string& out, const worked_entry& entry, bool detail) 
     out += '\n';
 }
 
-void append_tsv_row(std::string& out, const worked_entry& entry, bool table, bool detail) {
-    append_tsv_text(out, entry.text);
-    if (entry.text_cut) out += cut_mark;
-    append_panel(out, entry, {"\t", "\t", "\t", "\t"});
-    if (detail) append_pitch(out, entry, {"\t", "\t"});
-    if (table) {
-        for (int h = 1; h <= harmonic_count; ++h) {
-            out += '\t';
-            append_field(out, fields().value, calculator::new_harm(entry.shift, h));
-        }
+// The entry and the four panel fields of a row, through one pointer into
+// room asked for once: the common row, an entry with nothing to escape and
+// fields that the row's own writers take. Nothing where they do not, and
+// then the bytes written here are not kept.
+char* tsv_panel(char* at, const worked_entry& entry) {
+    if (!entry.text.empty()) std::memcpy(at, entry.text.data(), entry.text.size());
+    at += entry.text.size();
+    if (entry.text_cut) {
+        std::memcpy(at, cut_mark.data(), cut_mark.size());
+        at += cut_mark.size();
     }
+    *at++ = '\t';
+    if ((at = row_field::two_decimals(at, entry.calc_harm)) == nullptr) return nullptr;
+    *at++ = '\t';
+    const calculator::voice_settings settings = settings_of(entry);
+    using row_field::base_harm_field;
+    using row_field::shift_field;
+    if ((at = row_field::whole_text<base_harm_field>(at, settings.base_harm, plus_sign::kept)) == nullptr) return nullptr;
+    *at++ = '\t';
+    if ((at = row_field::whole_text<shift_field>(at, settings.transpose, plus_sign::kept)) == nullptr) return nullptr;
+    *at++ = '\t';
+    return row_field::whole_text<shift_field>(at, settings.detune, plus_sign::kept);
+}
+
+void append_tsv_row(output_buffer& out, const worked_entry& entry, bool table, bool detail) {
+    constexpr std::size_t panel_room = cut_mark.size() + 4 * (1 + row_field::room_bytes);
+    const bool plain = std::none_of(entry.text.begin(), entry.text.end(), escaped_in_tsv);
+    char* const end = plain ? tsv_panel(out.room(entry.text.size() + panel_room), entry) : nullptr;
+    if (end != nullptr) {
+        out.written_to(end);
+    } else {
+        append_tsv_text(out, entry.text);
+        if (entry.text_cut) out += cut_mark;
+        append_panel(out, entry, {"\t", "\t", "\t", "\t"});
+    }
+    if (detail) append_pitch(out, entry, {"\t", "\t"});
+    if (table) append_new_positions(out, entry.shift, '\t', '\t');
     out += '\n';
 }
 
-void append_json_object(std::string& out, const worked_entry& entry, bool table) {
+void append_json_object(output_buffer& out, const worked_entry& entry, bool table) {
     constexpr plus_sign json = plus_sign::dropped;  // JSON has no plus sign in front of a number
     out += "{\"entry\":";
-    append_json_string(out, entry.text);
-    if (entry.text_cut) out.insert(out.size() - 1, cut_mark);
+    append_json_string(out, entry.text, entry.text_cut);
     append_panel(out, entry, {",\"calc_harm\":", ",\"base_harm\":", ",\"transpose\":", ",\"detune\":"}, json);
     append_pitch(out, entry, {",\"sounds_at\":", ",\"error_cents\":"});
     if (table) {
-        out += ",\"new\":[";
-        for (int h = 1; h <= harmonic_count; ++h) {
-            if (h > 1) out += ',';
-            append_field(out, fields().value, calculator::new_harm(entry.shift, h), json);
-        }
+        out += ",\"new\":";
+        append_new_positions(out, entry.shift, '[', ',');
         out += ']';
     }
     out += "}\n";
@@ -230,10 +222,12 @@ std::string settings_figure(const settings_entry& entry, int h) {
 // The table of the way back: the screen's four columns of sixteen rows, wide
 // enough for six decimals, "*" after harmonic base_harm (which sounds at the
 // ratio shown).
-void append_settings_table(std::string& out, const settings_entry& entry) {
+void append_settings_table(output_buffer& out, const settings_entry& entry) {
     const auto cell = [&out](std::string_view number, std::string_view value) {
-        out.append(5 - number.size(), ' ').append(number);
-        out.append(12 - value.size(), ' ').append(value);
+        out.append(5 - number.size(), ' ');
+        out += number;
+        out.append(12 - value.size(), ' ');
+        out += value;
     };
     for (int column = 0; column < 4; ++column) {
         if (column > 0) out += "  ";
@@ -253,7 +247,7 @@ void append_settings_table(std::string& out, const settings_entry& entry) {
 
 }  // namespace
 
-void append_header(std::string& out, const output_options& options) {
+void append_header(output_buffer& out, const output_options& options) {
     if (options.format != output_format::tsv) return;
     out += options.settings ? "entry\tbase_harm\ttranspose\tdetune\tsounds_at"
                             : "entry\tcalc_harm\tbase_harm\ttranspose\tdetune";
@@ -263,7 +257,7 @@ void append_header(std::string& out, const output_options& options) {
     out += '\n';
 }
 
-void append_result(std::string& out, const output_options& options, const worked_entry& entry) {
+void append_result(output_buffer& out, const output_options& options, const worked_entry& entry) {
     switch (options.format) {
         case output_format::text:
             append_text_line(out, entry, options.detail);
@@ -274,7 +268,7 @@ void append_result(std::string& out, const output_options& options, const worked
     }
 }
 
-void append_settings_result(std::string& out, const output_options& options, const settings_entry& entry) {
+void append_settings_result(output_buffer& out, const output_options& options, const settings_entry& entry) {
     switch (options.format) {
         case output_format::text:
             append_visible(out, entry.text, std::string_view::npos, entry.text_cut);
@@ -291,21 +285,27 @@ void append_settings_result(std::string& out, const output_options& options, con
             append_settings(out, entry.settings, {"\t", "\t", "\t"}, plus_sign::kept);
             out += '\t';
             out += numbers::fixed_decimals(entry.sounds_at, ratio_decimals);
-            if (options.table)
-                for (int h = 1; h <= harmonic_count; ++h) out.append(1, '\t').append(settings_figure(entry, h));
+            if (options.table) {
+                for (int h = 1; h <= harmonic_count; ++h) {
+                    out += '\t';
+                    out += settings_figure(entry, h);
+                }
+            }
             out += '\n';
             break;
         case output_format::json:
             out += "{\"entry\":";
-            append_json_string(out, entry.text);
-            if (entry.text_cut) out.insert(out.size() - 1, cut_mark);
+            append_json_string(out, entry.text, entry.text_cut);
             append_settings(out, entry.settings, {",\"base_harm\":", ",\"transpose\":", ",\"detune\":"},
                             plus_sign::dropped);
             out += ",\"sounds_at\":";
             out += numbers::fixed_decimals(entry.sounds_at, ratio_decimals);
             if (options.table) {
                 out += ",\"new\":[";
-                for (int h = 1; h <= harmonic_count; ++h) out.append(h > 1 ? "," : "").append(settings_figure(entry, h));
+                for (int h = 1; h <= harmonic_count; ++h) {
+                    if (h > 1) out += ',';
+                    out += settings_figure(entry, h);
+                }
                 out += ']';
             }
             out += "}\n";

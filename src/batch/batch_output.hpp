@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "batch/output_buffer.hpp"
 #include "batch/settings_entry.hpp"
 #include "batch/work_entry.hpp"
 
@@ -28,13 +29,13 @@ inline constexpr int ratio_decimals = 6;
 inline constexpr int cents_decimals = 3;
 
 // The header line that names the columns (TSV only; nothing for the others).
-void append_header(std::string& out, const output_options& options);
+void append_header(output_buffer& out, const output_options& options);
 
 // The result of an accepted entry, ending in a line end.
-void append_result(std::string& out, const output_options& options, const worked_entry& entry);
+void append_result(output_buffer& out, const output_options& options, const worked_entry& entry);
 
 // The result of settings without a problem, ending in a line end.
-void append_settings_result(std::string& out, const output_options& options, const settings_entry& entry);
+void append_settings_result(output_buffer& out, const output_options& options, const settings_entry& entry);
 
 // What standard error says about the entry, without the program's name and
 // line end: why it was not worked, and where reading stopped before its end.

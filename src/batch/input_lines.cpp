@@ -28,8 +28,6 @@ std::string_view without_broken_end(std::string_view text) {
 
 }  // namespace
 
-bool input_line::blank() const { return !text_dropped && !holds_text(kept); }
-
 input_line input_lines::numbered(input_line line) {
     line.number = ++lines_;
     if (line.cut) line.kept = without_broken_end(line.kept);
@@ -82,6 +80,7 @@ input_line input_lines::finish_held() {
     l.kept = kept;
     l.cut = dropped_;
     l.text_dropped = text_dropped_;
+    l.held = true;
     holding_ = false;
     dropped_ = false;
     text_dropped_ = false;
@@ -89,10 +88,10 @@ input_line input_lines::finish_held() {
     return numbered(l);
 }
 
-std::optional<input_line> input_lines::next() {
+std::optional<input_line> input_lines::next_in_general() {
     while (at_ < bytes_.size()) {
         const std::string_view rest = bytes_.substr(at_);
-        const std::size_t end = rest.find('\n');
+        const std::size_t end = find_line_feed(rest);
         if (end == std::string_view::npos) {
             if (!holding_) held_.clear();
             hold(rest);

@@ -33,7 +33,8 @@ bool acts(char32_t c) { return control(c) || invisible(c); }
 // Printable ASCII other than the backslash: shown as it is.
 bool plain(char c) { return c >= 0x20 && c < 0x7F && c != '\\'; }
 
-void append_escaped_bytes(std::string& out, std::string_view bytes) {
+template <class Out>
+void append_escaped_bytes(Out& out, std::string_view bytes) {
     static constexpr char hex[] = "0123456789abcdef";
     for (const char c : bytes) {
         const auto u = static_cast<unsigned char>(c);
@@ -44,7 +45,8 @@ void append_escaped_bytes(std::string& out, std::string_view bytes) {
 }
 
 // One character's visible form; returns the bytes it took.
-std::size_t append_character(std::string& out, std::string_view text) {
+template <class Out>
+std::size_t append_character(Out& out, std::string_view text) {
     if (plain(text[0])) {
         out += text[0];
         return 1;
@@ -110,7 +112,11 @@ std::size_t utf8_length(std::string_view text) {
     return length;
 }
 
-void append_visible(std::string& out, std::string_view text, std::size_t most_characters, bool more_follows) {
+namespace {
+
+// Into a text or the output alike.
+template <class Out>
+void append_visible_to(Out& out, std::string_view text, std::size_t most_characters, bool more_follows) {
     std::size_t at = 0;
     // Most entries are printable ASCII throughout, taken in one piece.
     while (at < text.size() && at < most_characters && plain(text[at])) ++at;
@@ -121,6 +127,16 @@ void append_visible(std::string& out, std::string_view text, std::size_t most_ch
         ++shown;
     }
     if (at < text.size() || more_follows) out += "...";
+}
+
+}  // namespace
+
+void append_visible(std::string& out, std::string_view text, std::size_t most_characters, bool more_follows) {
+    append_visible_to(out, text, most_characters, more_follows);
+}
+
+void append_visible(output_buffer& out, std::string_view text, std::size_t most_characters, bool more_follows) {
+    append_visible_to(out, text, most_characters, more_follows);
 }
 
 std::string character_name(std::string_view text) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "batch/output_buffer.hpp"
+
 namespace batch {
 
 // Appends `text` in its visible form. With `most_characters` given, only that
@@ -17,6 +19,8 @@ namespace batch {
 // follow; `more_follows` adds the "..." in any case (the text is the start of
 // a longer one).
 void append_visible(std::string& out, std::string_view text, std::size_t most_characters = std::string_view::npos,
+                    bool more_follows = false);
+void append_visible(output_buffer& out, std::string_view text, std::size_t most_characters = std::string_view::npos,
                     bool more_follows = false);
 
 // The length of the character that starts `text`: 1 to 4 for a UTF-8 sequence

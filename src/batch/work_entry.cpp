@@ -1,5 +1,7 @@
 #include "batch/work_entry.hpp"
 
+#include <new>
+
 #include "console/input_line.hpp"
 #include "numbers/number_scan.hpp"
 
@@ -39,7 +41,9 @@ namespace {
 // they accept.
 void judge(worked_entry& w) {
     w.rejected = calculator::judge_entry(w.calc_harm, w.rejected == rejection::too_large);
-    if (w.rejected == rejection::none) w.shift = calculator::compute_transposition(w.calc_harm);
+    // Made in place rather than copied from a temporary: the copy would read
+    // back in wide pieces what was just written in narrow ones, and wait.
+    if (w.rejected == rejection::none) ::new (&w.shift) calculator::transposition_result(calculator::compute_transposition(w.calc_harm));
 }
 
 }  // namespace
@@ -47,6 +51,12 @@ void judge(worked_entry& w) {
 worked_entry work_entry(std::string_view text) {
     worked_entry w = read_entry(text);
     judge(w);
+    return w;
+}
+
+worked_entry judged_entry(std::string_view text) {
+    worked_entry w = read_entry(text);
+    w.rejected = calculator::judge_entry(w.calc_harm, w.rejected == rejection::too_large);
     return w;
 }
 

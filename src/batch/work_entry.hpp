@@ -53,6 +53,10 @@ worked_entry work_entry(std::string_view text);
 // Only the reading: the number and where it stops, too_large the one rejection.
 worked_entry read_entry(std::string_view text);
 
+// Read and judged by the entry rules, the arithmetic not yet done: for a
+// caller that works out many entries' shifts at once.
+worked_entry judged_entry(std::string_view text);
+
 // The entry rules and the arithmetic on a number already read (text stays empty).
 worked_entry work_value(double calc_harm);
 

@@ -4,11 +4,12 @@
 
 namespace calculator {
 
-rejection judge_entry(double value, bool too_large, const entry_test_observer& after_test) {
+namespace {
+
+// The comparisons, each followed by tested(test).
+template <class Tested>
+rejection judged(double value, bool too_large, const Tested& tested) {
     if (too_large) return rejection::too_large;
-    const auto tested = [&after_test](entry_test test) {
-        if (after_test) after_test(test);
-    };
     const bool no_value = value == 0;
     tested(entry_test::no_value);
     if (no_value) return rejection::no_value;
@@ -18,6 +19,17 @@ rejection judge_entry(double value, bool too_large, const entry_test_observer& a
     tested(entry_test::range);
     if (!in_range) return rejection::out_of_range;
     return rejection::none;
+}
+
+}  // namespace
+
+rejection judge_entry(double value, bool too_large) {
+    return judged(value, too_large, [](entry_test) {});
+}
+
+rejection judge_entry(double value, bool too_large, const entry_test_observer& after_test) {
+    if (!after_test) return judge_entry(value, too_large);
+    return judged(value, too_large, after_test);
 }
 
 }  // namespace calculator

@@ -22,6 +22,7 @@ using entry_test_observer = std::function<void(entry_test)>;
 // given, runs after each comparison it makes (so the screen can check for a
 // floating-point fault between them); a too-large reading makes none, and
 // no value makes no range test.
-rejection judge_entry(double value, bool too_large, const entry_test_observer& after_test = {});
+rejection judge_entry(double value, bool too_large);
+rejection judge_entry(double value, bool too_large, const entry_test_observer& after_test);
 
 }  // namespace calculator

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 
 namespace calculator {
 
@@ -50,11 +51,16 @@ struct step_values {
 using step_observer = std::function<void(transposition_step, const step_values&)>;
 
 // Precondition: 0.25 <= calc_harm < 32. `after_step`, when given, runs after
-// every step; the comparisons pass no values.
-transposition_result compute_transposition(double calc_harm, const step_observer& after_step = {});
+// every step; the comparisons pass no values. The same numbers either way.
+transposition_result compute_transposition(double calc_harm);
+transposition_result compute_transposition(double calc_harm, const step_observer& after_step);
+
+// compute_transposition for each of calc_harms into results (as many as
+// both hold): the same numbers, sooner for many.
+void compute_transpositions(std::span<const double> calc_harms, std::span<transposition_result> results);
 
 // Where harmonic h lands after the shift: h * ratio.
-double new_harm(const transposition_result& result, int h);
+inline double new_harm(const transposition_result& result, int h) { return h * result.ratio; }
 
 // Signed 16-bit addition; nothing when it overflows.
 std::optional<std::int16_t> checked_add(std::int16_t a, std::int16_t b);

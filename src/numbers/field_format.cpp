@@ -1,6 +1,7 @@
 #include "numbers/field_format.hpp"
 
 #include <cstddef>
+#include <utility>
 
 namespace numbers {
 
@@ -48,20 +49,45 @@ std::optional<located_field> field_at(std::string_view format, std::size_t i) {
     return found;
 }
 
+// Where the literal text copied ahead stopped, and the field there (nullopt
+// at the end of the format).
+struct literal_end {
+    std::size_t at = 0;
+    std::optional<located_field> field;
+};
+
 // Copies literal text from `i` to `out` up to the next field or the end, and
-// returns where it stopped.
-std::size_t copy_literal(std::string_view format, std::size_t i, std::string& out) {
+// returns where it stopped and the field found there, read once.
+literal_end copy_literal(std::string_view format, std::size_t i, std::string& out) {
     while (i < format.size()) {
         if (format[i] == '_') {
             out += i + 1 < format.size() ? format[i + 1] : '_';
             i += 2;
             continue;
         }
-        if (field_at(format, i)) return i;
+        if (std::optional<located_field> found = field_at(format, i)) return {i, found};
         out += format[i];
         ++i;
     }
-    return format.size();
+    return {format.size(), std::nullopt};
+}
+
+// The text of the next field at or after `cursor` with the literal text around
+// it, and the cursor after it (back at 0 after the last field); nullopt
+// where no field lies ahead.
+struct field_step {
+    std::string text;
+    std::size_t cursor = 0;
+};
+
+std::optional<field_step> step(std::string_view format, std::size_t cursor, double value) {
+    field_step result;
+    const literal_end before = copy_literal(format, cursor, result.text);
+    if (!before.field) return std::nullopt;
+    append_field_text(result.text, before.field->field, value, field_fill::blanks);
+    const std::size_t after = copy_literal(format, before.field->end, result.text).at;
+    result.cursor = after < format.size() ? after : 0;
+    return result;
 }
 
 }  // namespace
@@ -72,14 +98,10 @@ void field_format::set(std::string_view format) {
 }
 
 std::optional<std::string> field_format::next(double value) {
-    std::string out;
-    const std::size_t start = copy_literal(format_, cursor_, out);
-    const std::optional<located_field> found = field_at(format_, start);
-    if (!found) return std::nullopt;
-    append_field_text(out, found->field, value, field_fill::blanks);
-    const std::size_t after = copy_literal(format_, found->end, out);
-    cursor_ = after < format_.size() ? after : 0;
-    return out;
+    std::optional<field_step> taken = step(format_, cursor_, value);
+    if (!taken) return std::nullopt;
+    cursor_ = taken->cursor;
+    return std::move(taken->text);
 }
 
 std::optional<field_description> sole_field(std::string_view format) {
@@ -89,9 +111,10 @@ std::optional<field_description> sole_field(std::string_view format) {
 }
 
 std::optional<std::string> format_field(std::string_view format, double value) {
-    field_format f;
-    f.set(format);
-    return f.next(value);
+    // As set followed by next, without a copy of the format.
+    std::optional<field_step> taken = step(format, 0, value);
+    if (!taken) return std::nullopt;
+    return std::move(taken->text);
 }
 
 }  // namespace numbers

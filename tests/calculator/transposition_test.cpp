@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <iomanip>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -145,6 +147,38 @@ TEST(transposition, floor_to_int16_flags_a_value_out_of_range) {
     EXPECT_EQ(floor_to_int16(std::nan("")), 0);
     EXPECT_NE(std::fetestexcept(numbers::float_flag::invalid), 0);
     std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+}  // namespace
+}  // namespace calculator
+
+namespace calculator {
+namespace {
+
+// Many entries worked out together give each entry's own numbers, whatever
+// the count: every two-decimal entry in groups of several sizes, and the
+// entries on and next to the bands' edges.
+TEST(transposition, many_at_once_give_each_entrys_numbers) {
+    std::vector<double> entries;
+    for (const test_support::two_decimal_entry& e : test_support::two_decimal_entries()) entries.push_back(e.value);
+    for (const double edge : {2.0, 4.0, 8.0, 16.0})
+        entries.insert(entries.end(), {std::nextafter(edge, 0.0), edge, std::nextafter(edge, 40.0)});
+    entries.insert(entries.end(), {std::nextafter(0.25, 1.0), std::nextafter(32.0, 0.0)});
+    for (const std::size_t group : {std::size_t{1}, std::size_t{7}, std::size_t{16}, std::size_t{33}, entries.size()}) {
+        std::vector<transposition_result> results(entries.size());
+        for (std::size_t first = 0; first < entries.size(); first += group) {
+            const std::size_t n = std::min(group, entries.size() - first);
+            compute_transpositions(std::span(entries).subspan(first, n), std::span(results).subspan(first, n));
+        }
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const transposition_result one = compute_transposition(entries[i]);
+            const transposition_result& r = results[i];
+            ASSERT_TRUE(r.base_harm == one.base_harm && r.ratio == one.ratio && r.transpose == one.transpose &&
+                        r.cents_rest == one.cents_rest && r.detune == one.detune &&
+                        r.carry_overflow == one.carry_overflow)
+                << std::setprecision(17) << entries[i] << " in groups of " << group;
+        }
+    }
 }
 
 }  // namespace

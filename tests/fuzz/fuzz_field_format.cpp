@@ -7,7 +7,9 @@
 // half away from zero, in the field's width or widened behind the "%" marker.
 //
 // The digit string under every field is checked as well: the 18 significant
-// digits of the value, correctly rounded or one unit off.
+// digits of the value, correctly rounded or one unit off. And where the format
+// is one field and nothing else, the text must be the general path's (the
+// layout of those 18 digits) whether or not the engine's shortcut took it.
 //
 // Input: byte 0 chooses the format (the rest of the input as text, or one of the
 // three formats), how the values are made and how many there are; then 8 bytes
@@ -24,6 +26,7 @@
 #include <string_view>
 
 #include "numbers/field_format.hpp"
+#include "numbers/field_layout.hpp"
 #include "numbers/number_digits.hpp"
 
 namespace {
@@ -186,6 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view own(reinterpret_cast<const char*>(data) + at, size - at);
     const std::string_view format = choice == 0 ? own : calculator_formats[choice - 1].text;
 
+    const std::optional<numbers::field_description> sole = numbers::sole_field(format);
     numbers::field_format engine;
     engine.set(format);
     for (std::size_t i = 0; i < value_count; ++i) {
@@ -204,6 +208,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (c >= format.size() && c != 0) fail("cursor past the format", format, v, *result);
         if (c != 0 && format[c] != '#' && format[c] != '+' && format[c] != '.') {
             fail("cursor not on a field", format, v, *result);
+        }
+        if (sole) {
+            const std::string general = std::isfinite(v) ? numbers::lay_out_field(*sole, numbers::number_to_digits(v))
+                                                         : numbers::lay_out_non_finite(*sole, v);
+            if (*result != general) fail(("not the general path's \"" + general + "\"").c_str(), format, v, *result);
         }
         if (choice != 0) {
             const calculator_format& f = calculator_formats[choice - 1];

@@ -136,13 +136,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         batch::worked_entry entry = batch::work_entry(l.kept);
         entry.text_cut = l.cut;
-        std::string result;
+        batch::output_buffer result;
+        std::string_view shown_result;
         if (entry.rejected == batch::rejection::none) {
             batch::append_result(result, batch::output_options{}, entry);
-            if (result.empty() || result.back() != '\n') fail("a result without its line end", result);
-            result.pop_back();
+            shown_result = result.view();
+            if (shown_result.empty() || shown_result.back() != '\n') fail("a result without its line end", shown_result);
+            shown_result.remove_suffix(1);
         }
-        check_shown(result);
+        check_shown(shown_result);
         check_shown(batch::diagnostic(entry));
     }
     return 0;

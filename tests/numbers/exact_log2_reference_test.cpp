@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "numbers/double_bits.hpp"
+#include "numbers/log2/fast_pass.hpp"
 #include "numbers/log2/pass.hpp"
 #include "numbers/log2/table_pass.hpp"
 #include "support/mpfr_caches.hpp"
@@ -150,6 +151,23 @@ TEST(exact_log2, correctly_rounded_for_a_million_random_ratios) {
 
 TEST(exact_log2, correctly_rounded_next_to_one) { EXPECT_TRUE(correctly_rounded(ratios_next_to_one())); }
 
+// Random ratios from 1 - 2^-11 to 1 + 2^-10, where the fast pass has the
+// series alone and its margin is widest against the result's last place: a
+// pass that trusted its result without the margin would round some of these
+// the wrong way.
+std::vector<double> random_ratios_next_to_one(std::size_t count) {
+    std::mt19937_64 random(20261225);
+    const std::uint64_t low = bits_of(1 - 0x1p-11);
+    const std::uint64_t span = bits_of(1 + 0x1p-10) - low;
+    std::vector<double> ratios(count);
+    for (double& x : ratios) x = double_from_bits(low + random() % span);
+    return ratios;
+}
+
+TEST(exact_log2, correctly_rounded_for_random_ratios_next_to_one) {
+    EXPECT_TRUE(correctly_rounded(random_ratios_next_to_one(200'000)));
+}
+
 TEST(exact_log2, correctly_rounded_far_outside_the_range) {
     std::vector<double> values{std::numeric_limits<double>::denorm_min(), 3 * std::numeric_limits<double>::denorm_min(),
                                std::numeric_limits<double>::min() * 1.5, 1e-300, 0.1, 3, 10, 1e300,
@@ -201,6 +219,110 @@ template <std::size_t limbs>
     if (mpfr_cmp_ui(exact.get(), log2_steps::table_error_bound) < 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << std::hexfloat << x << " is off by " << mpfr_get_d(exact.get(), MPFR_RNDN)
                                          << " units in the table pass";
+}
+
+// The fast pass's bound: the exact log2 x lies within the error it gives of
+// its sum + rest, and where it decides, its nearest is MPFR's double.
+::testing::AssertionResult within_fast_bound(double x) {
+    const log2_steps::fast_log2 fast = log2_steps::run_fast_pass(x);
+    mpfr_number exact(300, x);
+    mpfr_log2(exact.get(), exact.get(), MPFR_RNDN);
+    if (fast.decided && bits_of(fast.nearest) != bits_of(mpfr_get_d(exact.get(), MPFR_RNDN)))
+        return ::testing::AssertionFailure() << std::hexfloat << x << ": the fast pass decides " << fast.nearest;
+    mpfr_sub_d(exact.get(), exact.get(), fast.sum, MPFR_RNDN);
+    mpfr_sub_d(exact.get(), exact.get(), fast.rest, MPFR_RNDN);
+    mpfr_abs(exact.get(), exact.get(), MPFR_RNDN);
+    if (mpfr_cmp_d(exact.get(), fast.error) < 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << std::hexfloat << x << " is off by " << mpfr_get_d(exact.get(), MPFR_RNDN)
+                                         << " in the fast pass, beyond its bound " << fast.error;
+}
+
+// Both ends of every entry's span of significands, the farthest the reduced
+// argument gets from 0, in the octaves the calculator meets and at the ends of
+// the format, besides the ratios the other tests take.
+std::vector<double> fast_pass_ratios() {
+    std::vector<double> ratios = two_decimal_ratios();
+    for (const double x : random_ratios(100'000)) ratios.push_back(x);
+    for (const double x : random_ratios_next_to_one(100'000)) ratios.push_back(x);
+    for (const double x : ratios_next_to_one()) ratios.push_back(x);
+    for (std::uint64_t i = 0; i < log2_steps::fast_table_size; ++i) {
+        const std::uint64_t first = bits_of(1.0) + (i << (52 - log2_steps::fast_table_bits));
+        const std::uint64_t last = first + (std::uint64_t{1} << (52 - log2_steps::fast_table_bits)) - 1;
+        for (const std::uint64_t bits : {first, first + 1, last - 1, last}) {
+            for (const int octaves : {-1022, -3, -2, -1, 0, 1, 2, 4, 1023}) {
+                ratios.push_back(std::ldexp(double_from_bits(bits), octaves));
+            }
+        }
+    }
+    return ratios;
+}
+
+TEST(exact_log2_fast_pass, keeps_its_error_bound) {
+    for (const double x : fast_pass_ratios()) {
+        if (x == 1) continue;  // exact, with a bound of 0
+        ASSERT_TRUE(within_fast_bound(x));
+    }
+}
+
+// What the fast pass's error bound takes from its table: each entry's log2 L
+// as a multiple of 2^-43 and a rest within 2^-98 of the exact value; its
+// reciprocal keeping t within 2^-10.99 of 0 over the entry's significands
+// (2^-10 at the first and the last entry, whose L is 0 and 1); and, with the
+// octaves next to 0 and -1, L and L - 1 either 0 or farther from 0 than the
+// series by 2^-10.48.
+TEST(exact_log2_fast_pass, table_keeps_what_the_bound_takes) {
+    mpfr_number exact(320);
+    mpfr_number t(320);
+    for (int i = 0; i < log2_steps::fast_table_size; ++i) {
+        const log2_steps::fast_table_entry& entry = log2_steps::fast_table[i];
+        const double hi_units = std::ldexp(entry.log2_hi, log2_steps::fast_table_hi_bits);
+        ASSERT_EQ(hi_units, std::floor(hi_units)) << i;
+        mpfr_set_ui(exact.get(), static_cast<unsigned long>(entry.reciprocal), MPFR_RNDN);
+        mpfr_log2(exact.get(), exact.get(), MPFR_RNDN);
+        mpfr_ui_sub(exact.get(), 20, exact.get(), MPFR_RNDN);
+        mpfr_sub_d(exact.get(), exact.get(), entry.log2_hi, MPFR_RNDN);
+        mpfr_sub_d(exact.get(), exact.get(), entry.log2_lo, MPFR_RNDN);
+        ASSERT_LE(std::fabs(mpfr_get_d(exact.get(), MPFR_RNDN)), 0x1p-98) << i;
+
+        const bool end = i == 0 || i == log2_steps::fast_table_size - 1;
+        ASSERT_EQ(end, entry.log2_hi == 0 || entry.log2_hi == 1) << i;
+        const double t_limit = end ? 0x1p-10 : std::exp2(-10.99);
+        double t_size = 0;
+        for (const double m : {1 + std::ldexp(i, -10), 1 + std::ldexp(i + 1, -10) - 0x1p-52}) {
+            mpfr_set_d(t.get(), m, MPFR_RNDN);
+            mpfr_mul_ui(t.get(), t.get(), static_cast<unsigned long>(entry.reciprocal), MPFR_RNDN);
+            mpfr_div_2ui(t.get(), t.get(), 20, MPFR_RNDN);
+            mpfr_sub_ui(t.get(), t.get(), 1, MPFR_RNDN);
+            t_size = std::max(t_size, std::fabs(mpfr_get_d(t.get(), MPFR_RNDN)));
+        }
+        ASSERT_LT(t_size, t_limit) << i;
+        for (const double head : {entry.log2_hi, entry.log2_hi - 1}) {
+            if (head == 0) continue;
+            ASSERT_GT(std::fabs(head) - 1.4427 * t_size, std::exp2(-10.48)) << i;
+        }
+    }
+}
+
+// And from 1/ln 2: a head of 27 bits whose product with the reduced
+// argument's head is exact, its rest within 2^-81, and each coefficient the
+// nearest double.
+TEST(exact_log2_fast_pass, constants_of_the_series) {
+    namespace fast = log2_steps::fast;
+    mpfr_number inverse_ln2(320);
+    mpfr_const_log2(inverse_ln2.get(), MPFR_RNDN);
+    mpfr_ui_div(inverse_ln2.get(), 1, inverse_ln2.get(), MPFR_RNDN);
+    const double head_units = std::ldexp(fast::inverse_ln2_head, 26);
+    EXPECT_EQ(head_units, std::floor(head_units));
+    mpfr_number rest(320);
+    mpfr_sub_d(rest.get(), inverse_ln2.get(), fast::inverse_ln2_head, MPFR_RNDN);
+    mpfr_sub_d(rest.get(), rest.get(), fast::inverse_ln2_rest, MPFR_RNDN);
+    EXPECT_LE(std::fabs(mpfr_get_d(rest.get(), MPFR_RNDN)), 0x1p-81);
+    EXPECT_EQ(bits_of(fast::inverse_ln2), bits_of(mpfr_get_d(inverse_ln2.get(), MPFR_RNDN)));
+    for (int n = 2; n <= 7; ++n) {
+        mpfr_number coefficient(320);
+        mpfr_div_si(coefficient.get(), inverse_ln2.get(), n % 2 == 0 ? -n : n, MPFR_RNDN);
+        EXPECT_EQ(bits_of(fast::series_coefficient[n]), bits_of(mpfr_get_d(coefficient.get(), MPFR_RNDN))) << n;
+    }
 }
 
 TEST(exact_log2, every_pass_keeps_its_error_bound) {

@@ -67,18 +67,39 @@ constexpr rounding_case nearest_to_a_midpoint[] = {
     {0x1.440017fc3b57ep+3, 0x1.ab80421f9cda9p+1},  {0x1.bba47fd0b8b23p+4, 0x1.32c4ac7bc1de2p+2},
 };
 
-TEST(exact_log2, correctly_rounded_next_to_a_midpoint) {
-    for (const rounding_case& c : nearest_to_a_midpoint) {
-        EXPECT_EQ(bits_of(exact_log2(c.ratio)), bits_of(c.log2)) << std::hexfloat << c.ratio;
-        const log2_steps::fast_log2 fast = log2_steps::run_fast_pass(c.ratio);
-        if (fast.decided) {
-            EXPECT_EQ(bits_of(fast.nearest), bits_of(c.log2)) << std::hexfloat << c.ratio;
-        }
+// The logarithm's result, and the fast pass's where it decides: both MPFR's.
+void expect_rounded_by_every_pass(const rounding_case& c) {
+    EXPECT_EQ(bits_of(exact_log2(c.ratio)), bits_of(c.log2)) << std::hexfloat << c.ratio;
+    const log2_steps::fast_log2 fast = log2_steps::run_fast_pass(c.ratio);
+    if (fast.decided) {
+        EXPECT_EQ(bits_of(fast.nearest), bits_of(c.log2)) << std::hexfloat << c.ratio;
     }
 }
 
+TEST(exact_log2, correctly_rounded_next_to_a_midpoint) {
+    for (const rounding_case& c : nearest_to_a_midpoint) expect_rounded_by_every_pass(c);
+}
+
+// Ratios next to 1, where the fast pass has the series alone, whose fast
+// result lies on the wrong side of a midpoint (found by
+// tests/tools/log2_hard_cases --margin), with MPFR's correctly rounded log2:
+// only the pass's margin keeps it from deciding them wrongly.
+constexpr rounding_case beyond_the_bare_fast_result[] = {
+    {0x1.ffe090124f54cp-1, -0x1.6ae0cb0095885p-12}, {0x1.ffc0a3617962dp-1, -0x1.6dbc42960315dp-11},
+    {0x1.ffc8211f66598p-1, -0x1.427c5b785d88fp-11}, {0x1.ffca22889fcd9p-1, -0x1.36e85597026d9p-11},
+    {0x1.0036aedc5f09bp+0, 0x1.3b6ea9fadfa01p-10},  {0x1.002b56483e602p+0, 0x1.f4030278eb4f1p-11},
+    {0x1.0028cae0398e8p+0, 0x1.d6a99639f1d21p-11},  {0x1.003307704868dp+0, 0x1.265ce5ee3774bp-10},
+    {0x1.ffcb058f77979p-1, -0x1.31c9adc56ca8bp-11}, {0x1.003d5d36e696cp+0, 0x1.61f402035e5dfp-10},
+    {0x1.003b89dc42966p+0, 0x1.576d7ee995e47p-10},  {0x1.ffe7e86c5a398p-1, -0x1.16160080a0da9p-12},
+};
+
+TEST(exact_log2, correctly_rounded_where_the_fast_result_alone_is_not) {
+    for (const rounding_case& c : beyond_the_bare_fast_result) expect_rounded_by_every_pass(c);
+}
+
 // The fast pass's decision: hi stands only when every value within err of
-// hi + lo lies strictly between the midpoints around hi.
+// hi + lo rounds to it, lying between the midpoints around hi (or on one
+// that rounds to hi, being even).
 TEST(exact_log2_fast_pass, decides_only_clear_of_a_midpoint) {
     struct decision_case {
         double hi, lo, err;
@@ -88,7 +109,9 @@ TEST(exact_log2_fast_pass, decides_only_clear_of_a_midpoint) {
     const decision_case cases[] = {
         {1.5, 0, half / 2, true},
         {1.5, half / 2, half / 4, true},
-        {1.5, half / 2, half / 2, false},            // reaches the midpoint above
+        {1.5, half / 2, half / 2 + 0x1p-90, false},  // reaches past the midpoint above
+        {1.5, half / 2, half / 2, true},             // touches it, and it rounds to the even 1.5
+        {1.5 + 0x1p-52, half / 2, half / 2, false},  // but not to an odd hi
         {1.5, half - 0x1p-80, 0x1p-79, false},       // within err of it
         {1.5, half - 0x1p-80, 0x1p-81, true},
         {1.5, -(half - 0x1p-80), 0x1p-79, false},    // and below
@@ -101,7 +124,8 @@ TEST(exact_log2_fast_pass, decides_only_clear_of_a_midpoint) {
         {2.0, -half - 0x1p-80, 0x1p-81, false},
     };
     for (const decision_case& c : cases) {
-        EXPECT_EQ(log2_steps::fast::rounds_to_hi(c.hi, c.lo, c.err), c.decided)
+        const log2_steps::fast::rounding r = log2_steps::fast::round_within(c.hi, c.lo, c.err);
+        EXPECT_EQ(r.decided && r.nearest == c.hi, c.decided)
             << std::hexfloat << c.hi << " + " << c.lo << " within " << c.err;
     }
 }

@@ -99,6 +99,66 @@ TEST(fast_field, gives_the_general_text_for_random_values) {
     }
 }
 
+// Values that lie exactly on a half at the last decimal shown: odd multiples
+// of 2^-(r+1) for r decimals. The shortcut answers them itself, rounding away
+// from zero, and must give the general path's text.
+TEST(fast_field, gives_the_general_text_for_exact_halves) {
+    const field_description fields[] = {value_field,     base_field,      shift_field,     other_fields[0],
+                                        other_fields[1], other_fields[2], other_fields[3], other_fields[4],
+                                        other_fields[5]};
+    // Every exact half below 1000 of none to three decimals (odd multiples of
+    // 1/2, 1/4, 1/8 and 1/16), in every field, with either sign.
+    for (int q = 1; q < 8000; q += 2) {
+        for (const double half : {q / 2.0, q / 4.0, q / 8.0, q / 16.0}) {
+            for (const field_description& field : fields) {
+                ASSERT_TRUE(same_text(field, half));
+                ASSERT_TRUE(same_text(field, -half));
+            }
+        }
+    }
+    // The shortcut answers them, rather than leaving them to the general path.
+    char text[numbers::fast_field_room];
+    for (const double half : {0.125, 0.375, 1.625, 99.875, -0.125, -2.625})
+        EXPECT_NE(numbers::fast_field_text(value_field, half, text), 0U) << half;
+    for (const double half : {0.5, 1.5, 2.5, 10.5, -0.5, -2.5})
+        EXPECT_NE(numbers::fast_field_text(shift_field, half, text), 0U) << half;
+    // Odd multiples of 2^-(r+1) over the shortcut's whole range of
+    // magnitudes, in every field, with either sign.
+    std::mt19937_64 random(2512);
+    std::uniform_int_distribution<int> octave(-3, 37);
+    for (int i = 0; i < 200'000; ++i) {
+        const field_description& field = fields[static_cast<std::size_t>(i) % std::size(fields)];
+        const int r = static_cast<int>(field.decimal_positions);
+        const int e = octave(random);
+        // q odd with 2^(e+r) <= q < 2^(e+r+1): v = q * 2^-(r+1) near 2^(e-1).
+        const int width = std::max(e + r + 1, 1);
+        const std::uint64_t q = ((random() >> (64 - width)) | (std::uint64_t{1} << (width - 1))) | 1;
+        const double v = std::ldexp(static_cast<double>(q), -(r + 1)) * (random() % 2 == 0 ? 1 : -1);
+        ASSERT_TRUE(same_text(field, v));
+    }
+}
+
+// Doubles a few units in the last place from a decimal half, j + 1/2 units of
+// the last decimal shown, over the shortcut's whole range of magnitudes and
+// every field: where the value's 18 digits may round to the half itself, the
+// shortcut must decline, and elsewhere give the same text.
+TEST(fast_field, gives_the_general_text_next_to_decimal_halves) {
+    const field_description fields[] = {value_field,     base_field,      shift_field,     other_fields[0],
+                                        other_fields[1], other_fields[2], other_fields[3], other_fields[4],
+                                        other_fields[5]};
+    std::mt19937_64 random(2513);
+    std::uniform_int_distribution<int> digits(1, 15);
+    std::uniform_int_distribution<int> ulps(-4, 4);
+    for (int i = 0; i < 300'000; ++i) {
+        const field_description& field = fields[static_cast<std::size_t>(i) % std::size(fields)];
+        const auto r = static_cast<std::size_t>(field.decimal_positions);
+        const std::uint64_t j = random() % numbers::fast_field::ten_powers[static_cast<std::size_t>(digits(random))];
+        double v = (static_cast<double>(j) + 0.5) / static_cast<double>(numbers::fast_field::ten_to[r]);
+        for (int n = ulps(random); n != 0; n += n > 0 ? -1 : 1) v = std::nextafter(v, n > 0 ? 1e300 : -1e300);
+        ASSERT_TRUE(same_text(field, random() % 2 == 0 ? v : -v));
+    }
+}
+
 // Formats the calculator does not use but the engine takes, with the texts
 // its 18 digits give: a value just below a decimal half that those digits
 // round up (the shortcut must decline it, not only exact halves), and a minus

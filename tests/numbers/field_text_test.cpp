@@ -31,7 +31,7 @@ struct entry_case {
 const entry_case cases[] = {
     {value_field, 2.7, "  2.70", "2.70"},
     {value_field, -0.004, " -0.00", "-0.00"},
-    {value_field, 0.125, "  0.13", "0.13"},  // an exact half: the general path
+    {value_field, 0.125, "  0.13", "0.13"},  // an exact half, rounded up
     {value_field, 999.995, "%1000.00", "%1000.00"},
     {value_field, 123.456, "123.46", "123.46"},
     {shift_field, 5.0, " +5", "+5"},

@@ -2,12 +2,19 @@
 // the midpoint between two doubles, the hardest for a correctly rounded
 // logarithm to decide, and prints them for exact_log2_reference_test.cpp.
 // Random ratios in the calculator's range [0.25, 32), from a fixed seed, are
-// sifted by the fast pass's double-double (its error is far below the
+// sifted by the fast pass's sum of two doubles (its error is far below the
 // distances kept); MPFR's log2 at 256 bits then gives each candidate's
 // distance from the nearest midpoint, in units of the result's last place,
 // and the nearest are kept.
 //
+// With --margin, it prints instead ratios from 1 - 2^-11 to 1 + 2^-10, where
+// the fast pass has the series alone, whose fast result's nearest double is
+// not the correctly rounded one: a pass that trusted that result without its
+// margin would round them the wrong way, so the fast pass must leave each to
+// the integer passes.
+//
 //   log2_hard_cases [count] [kept]
+//   log2_hard_cases --margin [count] [kept]
 #include <mpfr.h>
 
 #include <algorithm>
@@ -33,12 +40,46 @@ struct hard_case {
 bool near_a_midpoint(double x) {
     using namespace numbers::log2_steps;
     const fast_log2 r = run_fast_pass(x);
-    return !r.decided || !fast::rounds_to_hi(r.nearest, r.tail, fast::half_gap_above(r.nearest < 0 ? -r.nearest : r.nearest) * 4e-5);
+    return !r.decided || !fast::round_within(r.sum, r.rest, fast::half_gap_above(r.sum) * 4e-5).decided;
 }
 
 }  // namespace
 
+// The first `kept` of `count` random ratios next to 1 whose fast result
+// rounds the wrong way, with their correctly rounded log2.
+int print_ratios_beyond_the_bare_result(long count, std::size_t kept) {
+    mpfr_t exact;
+    mpfr_init2(exact, 256);
+    std::mt19937_64 random(20261226);
+    double low_d = 1 - 0x1p-11;
+    double high_d = 1 + 0x1p-10;
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    std::memcpy(&low, &low_d, 8);
+    std::memcpy(&high, &high_d, 8);
+    std::size_t found = 0;
+    for (long n = 0; n < count && found < kept; ++n) {
+        const std::uint64_t bits = low + random() % (high - low);
+        double x;
+        std::memcpy(&x, &bits, 8);
+        if (x == 1) continue;
+        const numbers::log2_steps::fast_log2 r = numbers::log2_steps::run_fast_pass(x);
+        mpfr_set_d(exact, x, MPFR_RNDN);
+        mpfr_log2(exact, exact, MPFR_RNDN);
+        const double correct = mpfr_get_d(exact, MPFR_RNDN);
+        if (r.sum + r.rest == correct) continue;
+        std::printf("    {%a, %a},\n", x, correct);
+        ++found;
+    }
+    mpfr_clear(exact);
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--margin") == 0) {
+        return print_ratios_beyond_the_bare_result(argc > 2 ? std::atol(argv[2]) : 10000000,
+                                                   argc > 3 ? static_cast<std::size_t>(std::atol(argv[3])) : 12);
+    }
     const long count = argc > 1 ? std::atol(argv[1]) : 20000000;
     const std::size_t kept = argc > 2 ? static_cast<std::size_t>(std::atol(argv[2])) : 24;
     mpfr_t exact;

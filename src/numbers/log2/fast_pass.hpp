@@ -1,49 +1,73 @@
 #pragma once
 // The logarithm's fast pass: the same correctly rounded result as the integer
 // passes, in doubles, for all but a tiny share of the arguments, which it
-// leaves to them.
+// leaves to them. Every step is a plain integer or double operation (no
+// fused multiply-add: the build turns contraction off), the same steps for
+// every argument, so that every machine comes to the same bits.
 //
 // Step 1, reduction, in integers and exact. A normal x = 2^e * M / 2^52 with
-// 2^52 <= M < 2^53; when M / 2^52 is sqrt(2) or more, m = M / 2^53 and e + 1,
-// else m = M / 2^52, so that 0.707 < m < 1.4141. The top bits of m pick an
-// entry i (m lies between i/1024 and (i+1)/1024) with a reciprocal R of at
+// 2^52 <= M < 2^53 and m = M / 2^52 in [1, 2). M's top ten fraction bits pick
+// an entry i (m lies between i/1024 and (i+1)/1024) with a reciprocal R of at
 // most 21 bits, R / 2^20 within 2^-21 of 1/m's middle value, and
 //
-//     log2 x = e + log2(2^20 / R) + log2(1 + t),  t = m R / 2^20 - 1.
+//     log2 x = e + L + log2(1 + t),  L = log2(2^20 / R),  t = M R / 2^72 - 1.
 //
-// m R / 2^20 = M R / 2^(72+s), s = 0 or 1, and M R - 2^(72+s) is the wrapped
-// 64-bit product M R itself (2^(72+s) is 0 mod 2^64): |t| < 2^-10.49, so the
-// difference is below 2^62.51 and fits a signed 64-bit integer T. t is T
-// scaled by 2^-(72+s); as the sum of the nearest double and what is left, the
-// two are exact (T - RN(T) is below 2^10 in magnitude).
+// The first and the last entry have R = 2^20 and 2^19 (L = 0 and 1), so that
+// next to 1 nothing is added to the series; |t| < 2^-10 there, 2^-10.99
+// elsewhere. So T = M R - 2^72 lies within 2^62 of 0 and is the wrapped
+// 64-bit product M R itself (2^72 is 0 mod 2^64): t = T 2^-72 exactly. From T
+// come three doubles: h, T rounded down to 26 significant bits; l = T - h,
+// its low bits, 0 <= l < 2^-25 |T|; both exact; and d, T's nearest double:
+// tau = d 2^-72 is t within a relative 2^-53.
 //
-// Step 2, the series: log2(1 + t) = (t - t^2/2 + t^3 P(t)) / ln 2, with
-// P(t) = 1/3 - t/4 + t^2/5 - t^3/6 + t^4/7. In units of |t|, with u = 2^-53:
-// - t / ln 2 as a double-double: the exact product of t_hi and the high part
-//   of 1/ln 2, and the two cross terms in doubles: below 2^-104 off;
-// - the rest, (t^3 P(t) - t^2/2) / ln 2 < 2^-10.9, in doubles on t_hi: a few
-//   u of it (t_lo left out of it is 2u, each rounding u, the constant's u),
-//   below 2^-61; the first term left out, t^8/8 < 2^-76.
-// So log2(1 + t) is off by less than 2^-60.9 |t|.
+// Step 2, the series, log2 directly: log2(1 + t) = k t + sum over n >= 2 of
+// (-1)^(n+1) k t^n / n, with k = 1/ln 2. In units of |t|:
+// - k t = h K1 + (h K2 + l K), with K1 = k cut to 27 bits (times 2^-72, as
+//   are K2 = k - K1 to a double and K = k to a double): h K1 has at most 53
+//   bits and is exact; the rest, below 2^-24.3, is off by the roundings of two
+//   products and a sum and the constants' own: below 2^-75.8;
+// - the terms n = 2 .. 7 on tau, as tau^2 Q(tau) below 2^-10.47: tau's own
+//   error (twice in the square), the roundings of the square, of Q's last two
+//   sums and of the product, the coefficients' (the rest of Q is 2^-10 of it
+//   and adds 0.03 of a unit) make at most 7.03 units of 2^-53 of it: 2^-60.66;
+//   the terms left out, below k |t|^8 / 8 / (1 - |t|): 2^-72.47. The scale
+//   2^-72 is folded into the coefficients, as d^n 2^(-72 n): being powers of
+//   two with nothing near the limits of the format, the roundings are those
+//   of the same steps on tau.
 //
-// Step 3, the sum with e and the table's term (each table entry within 2^-106
-// of its value, |table term| <= 0.5): double-double additions, each below
-// 2^-104 of the larger operand. The whole is off by less than
-// 2^-60.9 |t| + 2^-102 (|e| + 1); the bound used, 2^-60 |t_hi| + 2^-100 (|e| +
-// 1), is almost twice that, and so covers the roundings of working it out.
+// Step 3, the sum. The table's L is a multiple of 2^-43 (Lh) and the rest to
+// a double (Ll, |Ll| <= 2^-44, within 2^-98 of it), so that e + Lh is exact
+// for every e (|e + Lh| <= 1024). e + Lh is 0 (at the first entry with e = 0
+// and the last with e = -1) or farther from 0 than h K1: at least 2^-9.89
+// against 2^-10.46, the nearest being the second and the last but one entry
+// with e = 0 and e = -1; so their sum s is rounded with its rounding error
+// exactly. That error (at most 2^-53 |s|), Ll and the small part of k t are
+// summed first (their two roundings add less than 2^-76 |t| + 2^-96 +
+// 2^-105 |s|), the series' rest last (one rounding: below 2^-63.46 |t| +
+// 2^-97 + 2^-106 |s|): the logarithm is s + r, r that total
+// (|r| < 2^-10.46 |t| + 2^-44 + 2^-53 |s|), with
 //
-// Step 4, the decision: with y = hi + lo and |exact - y| < err, if lo + err
-// stays short of half the gap to the double above hi, and -lo + err of half
-// the gap below (a quarter of it when hi is a power of two), the exact value
-// lies strictly between the midpoints around hi, and hi is its nearest double.
-// Otherwise the pass declines: for an argument next to 1, where the result is
-// the series alone, about one in 2^9; elsewhere one in 2^17 or fewer.
+//     |log2 x - (s + r)| < 0.73 2^-60 |t| + 1.75 2^-96 + 2^-104 |s|.
 //
-// Near x = 1 (entries 1023 and 1024, R = 2^20) the table term is 0 and the
-// result is the series alone, with its relative precision. The pass runs only
-// where doubles are doubles: an excess precision of intermediate values would
-// break the exact steps.
+// The 2^-96 term arises only where L is not 0, and there |s| > 2^-10.49.
+//
+// Step 4, the decision. err = 2^-60 |tau| + 2^-80 |s|, in doubles (each
+// product exact, the sum within a relative 2^-53), exceeds that bound by more
+// than the rounding of r +- err (2^-53 of |r| + err: below 0.1 2^-60 |t| +
+// 2^-97 + 2^-106 |s|), as 0.99 - 0.73 - 0.1 > 0 and 2^-80 |s| > 2^-90.49
+// covers the rest. So r - err and r + err, rounded, still lie below and above
+// every value the exact logarithm may take less s; where s plus each,
+// rounded, is the same double, every such value rounds to it, rounding being
+// monotonic. Otherwise the pass declines: for an argument next to 1, where
+// the result is the series alone, about one in 2^7; elsewhere one in 2^17 or
+// fewer.
+//
+// The pass runs only where doubles are doubles: an excess precision of
+// intermediate values would break the exact steps.
+#include <algorithm>
+#include <bit>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 
 #include "numbers/double_bits.hpp"
@@ -52,96 +76,101 @@ namespace numbers::log2_steps {
 
 struct fast_table_entry {
     std::uint64_t reciprocal;  // R
-    double log2_hi;            // log2(2^20 / R) = hi + lo
+    double log2_hi;            // log2(2^20 / R) = hi + lo, hi a multiple of 2^-43
     double log2_lo;
 };
-inline constexpr int fast_table_first = 724;
-inline constexpr int fast_table_size = 1448 - fast_table_first;
+inline constexpr int fast_table_bits = 10;  // of the fraction, picking an entry
+inline constexpr int fast_table_size = 1 << fast_table_bits;
+inline constexpr int fast_table_hi_bits = 43;  // fraction bits of an entry's hi
 extern const fast_table_entry fast_table[fast_table_size];
 
 struct fast_log2 {
     bool decided = false;
-    double nearest = 0;
-    double tail = 0;  // the result is nearest + tail, within the pass's error
+    double nearest = 0;  // the correctly rounded logarithm, where decided
+    double sum = 0;      // the pass's logarithm is sum + rest,
+    double rest = 0;
+    double error = 0;  // within this of the exact one
 };
 
 namespace fast {
 
-struct double_double {
-    double hi;
-    double lo;
+// 1/ln 2 as the constants of step 2: cut to 27 bits, what is left, and
+// rounded; and the series' coefficients (-1)^(n+1) / (n ln 2), n = 2 .. 7,
+// each the nearest double.
+inline constexpr double inverse_ln2_head = 0x1.7154764p0;
+inline constexpr double inverse_ln2_rest = 0x1.2b82fe1777d1p-28;
+inline constexpr double inverse_ln2 = 0x1.71547652b82fep0;
+inline constexpr double series_coefficient[8] = {
+    0, 0, -0x1.71547652b82fep-1, 0x1.ec709dc3a03fdp-2, -0x1.71547652b82fep-2,
+    0x1.2776c50ef9bfep-2, -0x1.ec709dc3a03fdp-3, 0x1.a61762a7aded9p-3,
+};
+inline constexpr double t_scale = 0x1p-72;  // t = T 2^-72
+
+// The coefficient of d^(n-2) in Q once the scale is folded in: c_n 2^(-72 n).
+constexpr double scaled_coefficient(int n) {
+    double c = series_coefficient[n];
+    for (int i = 0; i < n; ++i) c *= t_scale;
+    return c;
+}
+
+// Half the distance from a normal double to the next one farther from 0: the
+// power of two of its magnitude (its exponent's bits alone) times 2^-53.
+inline double half_gap_above(double hi) {
+    return numbers::bit_cast<double>(numbers::bit_cast<std::uint64_t>(hi) & double_format::infinity_bits) * 0x1p-53;
+}
+
+struct reduced {
+    double nearest;  // d
+    double head;     // h
+    double rest;     // l = T - h
 };
 
-// a + b exactly, for any two doubles.
-inline double_double two_sum(double a, double b) {
-    const double s = a + b;
-    const double b_part = s - a;
-    const double a_part = s - b_part;
-    return {s, (a - a_part) + (b - b_part)};
-}
-
-// a + b exactly, when |a| >= |b| or a is 0.
-inline double_double quick_two_sum(double a, double b) {
-    const double s = a + b;
-    return {s, b - (s - a)};
-}
-
-// a split into two halves of 26 bits, each product of halves exact.
-inline double_double split(double a) {
-    constexpr double splitter = 134217729.0;  // 2^27 + 1
-    const double c = splitter * a;
-    const double hi = c - (c - a);
-    return {hi, a - hi};
-}
-
-// a * b exactly (no overflow or underflow here: |a|, |b| < 4, products > 2^-200).
-inline double_double two_product(double a, double b) {
-    const double p = a * b;
-    const double_double x = split(a);
-    const double_double y = split(b);
-    return {p, ((x.hi * y.hi - p) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo};
-}
-
-// 1 / ln 2 as a double-double.
-inline constexpr double_double inverse_ln2{0x1.71547652b82fep0, 0x1.777d0ffda0d24p-56};
-
-// Half the distances from a positive normal double to its two neighbours.
-inline double half_gap_above(double hi) {
-    const auto bits = numbers::bit_cast<std::uint64_t>(hi);
-    using namespace double_format;
-    const std::uint64_t exponent = bits & (std::uint64_t{max_biased_exponent} << fraction_bits);
-    return numbers::bit_cast<double>(exponent - (std::uint64_t{fraction_bits + 1} << fraction_bits));
-}
-inline double half_gap_below(double hi) {
-    const auto bits = numbers::bit_cast<std::uint64_t>(hi);
-    const bool power_of_two = (bits & double_format::fraction_mask) == 0;
-    return power_of_two ? half_gap_above(hi) * 0.5 : half_gap_above(hi);
-}
-
-// Step 1's last part: T as its nearest double and the rest, both exact. On a
-// 64-bit machine one conversion and its round trip; elsewhere from 32-bit
-// parts, as a 64-bit conversion there may go through the x87 unit, whose
-// round trip keeps more than a double's bits. Either way the same two values.
-inline double_double nearest_and_rest(std::int64_t wrapped) {
+// v as a double, when it is one exactly. On a 64-bit machine one conversion;
+// elsewhere from 32-bit parts (each exact, and so is every sum, as v is), as
+// a 64-bit conversion there may go through the x87 unit.
+inline double exact_double(std::int64_t v) {
     if constexpr (sizeof(void*) >= 8) {
-        const double nearest = static_cast<double>(wrapped);
-        return {nearest, static_cast<double>(wrapped - static_cast<std::int64_t>(nearest))};
+        return static_cast<double>(v);
     } else {
-        const auto low = static_cast<std::uint32_t>(wrapped);
-        const double upper = static_cast<double>(static_cast<std::int32_t>(wrapped >> 32)) * 0x1p32;
-        const double lower = static_cast<double>(static_cast<std::int32_t>(low >> 16)) * 0x1p16 +
-                             static_cast<double>(static_cast<std::int32_t>(low & 0xFFFF));
-        return two_sum(upper, lower);
+        const auto low = static_cast<std::uint32_t>(v);
+        const double upper = static_cast<double>(static_cast<std::int32_t>(v >> 32)) * 0x1p32;
+        return upper + (static_cast<double>(static_cast<std::int32_t>(low >> 16)) * 0x1p16 +
+                        static_cast<double>(static_cast<std::int32_t>(low & 0xFFFF)));
     }
 }
 
-// Step 4: whether hi is the nearest double to every value within err of
-// hi + lo. Precondition: hi is a normal double, not 0; err >= 0.
-inline bool rounds_to_hi(double hi, double lo, double err) {
-    const double magnitude = hi < 0 ? -hi : hi;
-    const double toward_larger = hi < 0 ? -lo : lo;
-    return toward_larger >= 0 ? toward_larger + err < half_gap_above(magnitude)
-                              : err - toward_larger < half_gap_below(magnitude);
+// Step 1's last part, in integers but for the conversions. h is T with the
+// bits below the top 26 of its magnitude cleared (rounded down, so that
+// l = T - h is T's own low bits, 0 <= l < 2^-25 |T|; a negative T rounded
+// down may reach 2^26 units of the cut, still one bit). d is T's nearest: one
+// conversion on a 64-bit machine, elsewhere the sum of h and l (exact, so
+// rounded once). Either way the same three values.
+inline reduced reduce_wrapped(std::int64_t wrapped) {
+    const auto magnitude = static_cast<std::uint64_t>(wrapped ^ (wrapped >> 63));  // |T| or |T| - 1
+    const int cut = std::max(0, 64 - 26 - std::countl_zero(magnitude));
+    const std::int64_t low_bits = static_cast<std::int64_t>((std::uint64_t{1} << cut) - 1);
+    const double h = exact_double(wrapped & ~low_bits);
+    const double l = exact_double(wrapped & low_bits);
+    if constexpr (sizeof(void*) >= 8) {
+        return {static_cast<double>(wrapped), h, l};
+    } else {
+        return {h + l, h, l};
+    }
+}
+
+struct rounding {
+    bool decided = false;
+    double nearest = 0;
+};
+
+// Step 4: the double that every value within err of hi + lo rounds to, where
+// there is one. Precondition: err >= 0 and the values meant lie within
+// err - 2^-53 (|lo| + err) of hi + lo, so that lo -+ err, rounded, still
+// bound them.
+inline rounding round_within(double hi, double lo, double err) {
+    const double low = hi + (lo - err);
+    const double high = hi + (lo + err);
+    return {low == high, low};
 }
 
 }  // namespace fast
@@ -152,42 +181,33 @@ inline fast_log2 run_fast_pass(double x) {
     if constexpr (FLT_EVAL_METHOD != 0) return {};
     const auto bits = numbers::bit_cast<std::uint64_t>(x);
     using namespace double_format;
-    const auto biased = static_cast<int>(bits >> fraction_bits);
+    const int e = static_cast<int>(bits >> fraction_bits) - exponent_bias;
     const std::uint64_t significand = (bits & fraction_mask) | hidden_bit;
 
     // Step 1.
-    const int s = (significand >> 42) >= 1448 ? 1 : 0;
-    const int e = biased - exponent_bias + s;
-    const auto index = static_cast<int>(significand >> (42 + s)) - fast_table_first;
-    const fast_table_entry& entry = fast_table[index];
-    const auto wrapped = static_cast<std::int64_t>(significand * entry.reciprocal);
-    const double_double t = nearest_and_rest(wrapped);
-    const double scale = s ? 0x1p-73 : 0x1p-72;
-    const double t_hi = t.hi * scale;
-    const double t_lo = t.lo * scale;
+    const fast_table_entry& entry = fast_table[(bits & fraction_mask) >> (fraction_bits - fast_table_bits)];
+    const reduced t = reduce_wrapped(static_cast<std::int64_t>(significand * entry.reciprocal));
 
-    // Step 2.
-    const double_double ct = two_product(t_hi, inverse_ln2.hi);
-    const double ct_lo = ct.lo + (t_hi * inverse_ln2.lo + t_lo * inverse_ln2.hi);
-    const double t2 = t_hi * t_hi;
-    // P(t) by pairs of terms, so that its products do not wait on each other.
-    const double p = (1.0 / 3 - 0.25 * t_hi) + t2 * ((0.2 - 1.0 / 6 * t_hi) + t2 * (1.0 / 7));
-    const double rest = inverse_ln2.hi * (t2 * (t_hi * p - 0.5));
-    // |t / ln 2| > |rest|, |e| >= 1 > |table term| or e = 0, and |table term|
-    // > |log2(1 + t)| or the term is 0 (entries next to 1): each sum below is
-    // of a larger and a smaller part, where the quick form is exact.
-    const double_double series = quick_two_sum(ct.hi, ct_lo + rest);
+    // Step 2. Q by pairs of terms, so that its products do not wait on each other.
+    const double k_t_head = t.head * (inverse_ln2_head * t_scale);
+    const double k_t_rest = t.head * (inverse_ln2_rest * t_scale) + t.rest * (inverse_ln2 * t_scale);
+    const double d = t.nearest;
+    const double d2 = d * d;
+    constexpr double c2 = scaled_coefficient(2), c3 = scaled_coefficient(3), c4 = scaled_coefficient(4);
+    constexpr double c5 = scaled_coefficient(5), c6 = scaled_coefficient(6), c7 = scaled_coefficient(7);
+    const double q = (c2 + c3 * d) + d2 * ((c4 + c5 * d) + d2 * (c6 + c7 * d));
+    const double series_rest = d2 * q;
 
     // Step 3.
-    const double_double head = quick_two_sum(static_cast<double>(e), entry.log2_hi);
-    const double_double sum = quick_two_sum(head.hi, series.hi);
-    const double_double y = quick_two_sum(sum.hi, sum.lo + (head.lo + entry.log2_lo + series.lo));
+    const double head = static_cast<double>(e) + entry.log2_hi;
+    const double sum = head + k_t_head;
+    const double sum_error = k_t_head - (sum - head);
+    const double rest = (sum_error + (k_t_rest + entry.log2_lo)) + series_rest;
 
     // Step 4.
-    if (y.hi == 0) return {};
-    const double t_size = t_hi < 0 ? -t_hi : t_hi;
-    const double err = 0x1p-60 * t_size + 0x1p-100 * (static_cast<double>(e < 0 ? -e : e) + 1);
-    return {rounds_to_hi(y.hi, y.lo, err), y.hi, y.lo};
+    const double err = (0x1p-60 * t_scale) * std::fabs(d) + 0x1p-80 * std::fabs(sum);
+    const rounding r = round_within(sum, rest, err);
+    return {r.decided, r.nearest, sum, rest, err};
 }
 
 }  // namespace numbers::log2_steps

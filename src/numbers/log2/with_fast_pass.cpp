@@ -1,5 +1,5 @@
 // exact_log2 with the fast pass in doubles first: the one to build where the
-// logarithm's speed counts more than the 17 kB of the fast pass's table.
+// logarithm's speed counts more than the 24 kB of the fast pass's table.
 #include <cstdint>
 
 #include "numbers/double_bits.hpp"
