@@ -16,6 +16,7 @@
 
 #include "numbers/double_bits.hpp"
 #include "numbers/log2/fast_pass.hpp"
+#include "numbers/log2/integer_log2.hpp"
 #include "numbers/log2/pass.hpp"
 #include "numbers/log2/table_pass.hpp"
 #include "support/mpfr_caches.hpp"
@@ -47,11 +48,15 @@ struct differences {
     std::size_t first = 0;  // index of the first one
 };
 
-differences compare_range(const std::vector<double>& ratios, std::size_t begin, std::size_t end) {
+// The logarithm as the program builds it, or by its passes in integers alone
+// (all that a build without the fast pass has).
+using log2_function = double (*)(double);
+
+differences compare_range(log2_function log2, const std::vector<double>& ratios, std::size_t begin, std::size_t end) {
     reference_log2 reference;
     differences d;
     for (std::size_t i = begin; i < end; ++i) {
-        if (bits_of(exact_log2(ratios[i])) == bits_of(reference(ratios[i]))) continue;
+        if (bits_of(log2(ratios[i])) == bits_of(reference(ratios[i]))) continue;
         if (d.count++ == 0) d.first = i;
     }
     return d;
@@ -59,13 +64,13 @@ differences compare_range(const std::vector<double>& ratios, std::size_t begin, 
 
 // Every ratio compared, the big sets split over the processors; the count of
 // differences and the first of them.
-::testing::AssertionResult correctly_rounded(const std::vector<double>& ratios) {
+::testing::AssertionResult correctly_rounded(const std::vector<double>& ratios, log2_function log2 = exact_log2) {
     const std::size_t parts = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
     std::vector<differences> found(parts);
     std::vector<std::thread> workers;
     for (std::size_t part = 0; part < parts; ++part) {
         workers.emplace_back([&, part] {
-            found[part] = compare_range(ratios, ratios.size() * part / parts, ratios.size() * (part + 1) / parts);
+            found[part] = compare_range(log2, ratios, ratios.size() * part / parts, ratios.size() * (part + 1) / parts);
             test_support::free_thread_caches();
         });
     }
@@ -77,7 +82,7 @@ differences compare_range(const std::vector<double>& ratios, std::size_t begin, 
     const auto first = std::find_if(found.begin(), found.end(), [](const differences& d) { return d.count > 0; });
     const double x = ratios[first->first];
     return ::testing::AssertionFailure() << wrong << " of " << ratios.size() << " differ, the first at "
-                                         << std::hexfloat << x << ": " << exact_log2(x) << " instead of "
+                                         << std::hexfloat << x << ": " << log2(x) << " instead of "
                                          << reference_log2{}(x);
 }
 
@@ -174,6 +179,15 @@ TEST(exact_log2, correctly_rounded_far_outside_the_range) {
                                std::numeric_limits<double>::max()};
     for (const double x : random_ratios(1000)) values.push_back(std::ldexp(x, 700));
     EXPECT_TRUE(correctly_rounded(values));
+}
+
+// The web page's build leaves the fast pass out: its passes in integers must
+// then give every result themselves, not only the few the fast pass declines.
+TEST(exact_log2_integer_passes, correctly_rounded_on_their_own) {
+    EXPECT_TRUE(correctly_rounded(step_edge_ratios(), log2_steps::integer_log2));
+    EXPECT_TRUE(correctly_rounded(two_decimal_ratios(), log2_steps::integer_log2));
+    EXPECT_TRUE(correctly_rounded(random_ratios(200'000), log2_steps::integer_log2));
+    EXPECT_TRUE(correctly_rounded(ratios_next_to_one(), log2_steps::integer_log2));
 }
 
 // The error bound that each pass's rounding relies on: the exact |log2 x|
