@@ -39,6 +39,21 @@ constexpr std::array<char16_t, 256> cp437 = {
     u'\u00B0', u'\u2219', u'\u00B7', u'\u221A', u'\u207F', u'\u00B2', u'\u25A0', u' ',
 };
 
+// Codes 1 to 254 by their characters, for finding a character's code (the
+// lowest, should a character stand twice); 0 and 255 show as blanks.
+struct character_code {
+    char32_t character;
+    std::uint8_t code;
+};
+constexpr std::array<character_code, 254> codes_by_character = [] {
+    std::array<character_code, 254> table{};
+    for (std::size_t i = 1; i < 255; ++i) table[i - 1] = {cp437[i], static_cast<std::uint8_t>(i)};
+    std::sort(table.begin(), table.end(), [](const character_code& a, const character_code& b) {
+        return a.character != b.character ? a.character < b.character : a.code < b.code;
+    });
+    return table;
+}();
+
 // Look-alikes for terminals without Unicode: lines become - | +, blocks #,
 // accented letters their base letter.
 constexpr std::string_view ascii_stand_ins =
@@ -79,10 +94,12 @@ char32_t unicode_of(std::uint8_t code) { return cp437[code]; }
 std::optional<std::uint8_t> code_of(char32_t character) {
     if (character == u'\u00A0') return std::uint8_t{255};
     if (character == u' ') return std::uint8_t{32};
-    for (std::size_t i = 1; i < 255; ++i) {
-        if (cp437[i] == character) return static_cast<std::uint8_t>(i);
-    }
-    return std::nullopt;
+    // A binary search, not a walk through the page: it runs for every
+    // character above ASCII that is typed or pasted.
+    const auto found = std::lower_bound(codes_by_character.begin(), codes_by_character.end(), character,
+                                        [](const character_code& entry, char32_t c) { return entry.character < c; });
+    if (found == codes_by_character.end() || found->character != character) return std::nullopt;
+    return found->code;
 }
 
 std::string_view glyph_text(std::uint8_t code, glyph_set set) {

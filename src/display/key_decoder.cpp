@@ -111,6 +111,9 @@ std::optional<std::vector<int>> parse_parameters(std::string_view text) {
 
 bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
+// An ASCII character that is its own key: not NUL, Backspace, Esc or Delete.
+bool stands_for_itself(unsigned char c) { return c != 0 && c != 0x08 && c != escape && c < 0x7F; }
+
 // What a terminal sends of its own accord, or in answer to a program (perhaps
 // an earlier one) that switched a report on, and never for a key: bracketed
 // paste markers, focus in and out, cursor position reports (a row other than
@@ -224,15 +227,23 @@ std::optional<console::screen_position> key_decoder::take_position_report() {
 
 std::size_t key_decoder::decode_front(bool complete) {
     const std::string_view pending = unread();
+    // Characters that stand for themselves, the bulk of what is typed or
+    // pasted, a run at a time.
+    std::size_t run = 0;
+    while (run < pending.size() && stands_for_itself(static_cast<unsigned char>(pending[run]))) ++run;
+    if (run > 0) {
+        std::size_t at = keys_.size();
+        keys_.resize(at + run);
+        for (const char c : pending.substr(0, run)) keys_[at++].code = static_cast<std::uint8_t>(c);
+        return run;
+    }
     const auto c = static_cast<unsigned char>(pending[0]);
     if (c == escape) return decode_escape(complete);
     if (c >= 0x80) return decode_multibyte(complete);
-    if (c == 0x7F || c == 0x08) {
-        emit(8);
-    } else if (c == 0) {
+    if (c == 0) {
         emit(0, 3);  // Ctrl+@, as the PC keyboard gives Ctrl+2
     } else {
-        emit(c);
+        emit(8);  // Delete and Backspace alike
     }
     return 1;
 }

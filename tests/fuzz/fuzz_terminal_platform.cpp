@@ -11,11 +11,11 @@
 //
 // Input: byte 0 chooses the glyph set (and with it the input encoding) and
 // the colour depth; then events, each a control byte: low two bits 0 or 1
-// type the next ((control >> 2) + 1) bytes, times 97 when bit 0 is set; 2
-// shows the screen (3 times at most: a frame with a new look in every cell is
-// much of a run's time); 3 lets
-// the terminal fall quiet (4 times at most, as each costs the platform's
-// real wait, here made a millisecond).
+// type the next ((control >> 2) + 1) bytes, times 97 when bit 0 is set (4352
+// bytes in all at most, the rest given but not typed); 2 shows the screen (3 times
+// at most: drawing a whole frame is much of a run's time); 3 lets the
+// terminal fall quiet. Bit 2 of byte 0 makes the quiet time a real wait of a
+// millisecond, once a run; else it is no wait, 4 times a run at most.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/time.h>
@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/grid.hpp"
@@ -47,8 +48,12 @@ namespace {
     std::abort();
 }
 
-constexpr std::chrono::milliseconds quiet_time{1};
 constexpr int most_shows = 3;
+// The bytes typed in a run, at most: every byte goes through two decoders
+// (the platform's and the reference), which makes the long inputs the slow
+// ones. More than the platform's 4 kB read, so that a paste still reaches it
+// in more than one read and a sequence can be cut between two.
+constexpr std::size_t most_typed = 4096 + 256;
 
 // A pipe roomy enough that neither side ever waits on the other, made once
 // and emptied for every run: a new one costs more than most runs.
@@ -71,15 +76,15 @@ struct channel {
     channel(const channel&) = delete;
     channel& operator=(const channel&) = delete;
 
-    void put(const std::string& bytes) const {
+    void put(std::string_view bytes) const {
         if (write(write_end, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) fail("input not taken");
     }
-    std::string take() const {
-        std::string bytes;
+    // Everything waiting, into bytes (its room kept from run to run).
+    void take(std::string& bytes) const {
+        bytes.clear();
         char buffer[65536];
         ssize_t n = 0;
         while ((n = read(read_end, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(n));
-        return bytes;
     }
 };
 
@@ -101,18 +106,32 @@ struct fuzzer_handlers {
 };
 
 // The keys so far as a screen: one cell each, its code the key's character
-// (or scan code), its attribute made of both; the cursor after the last.
+// (or scan code), written round the first 24 rows as on a ring, so that a
+// show draws anew only the cells of the keys since the last, as the
+// console's screens mostly change. The attribute, made of the character and
+// scan code, is the first key's of each run of cells: a screen whose every
+// cell has a new look costs the renderer a change of pen per cell, most of a
+// run's time, and pens are the renderer target's concern. The runs' lengths
+// come from the keys too, so runs of one cell still occur. The cursor stands
+// after the last key, or, once the ring has been round, every other time on
+// the 25th row, which the smallest terminal has not.
 console::grid screen_of(const std::vector<console::key>& keys, console::cursor_view& cursor) {
     console::grid g{};
     constexpr std::size_t cells = (console::screen_rows - 1) * console::screen_columns;
-    const std::size_t first = keys.size() > cells ? keys.size() - cells : 0;
-    for (std::size_t i = first; i < keys.size(); ++i) {
+    std::uint8_t attribute = 0;
+    std::size_t run_left = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
         const console::key k = keys[i];
-        const std::size_t at = i - first;
-        g[at / console::screen_columns][at % console::screen_columns] = {
-            k.code != 0 ? k.code : k.scan, static_cast<std::uint8_t>(k.code * 7 + k.scan)};
+        if (run_left == 0) {
+            attribute = static_cast<std::uint8_t>(k.code * 7 + k.scan);
+            run_left = 1 + ((k.code ^ k.scan) & 31u);
+        }
+        --run_left;
+        const std::size_t at = i % cells;
+        g[at / console::screen_columns][at % console::screen_columns] = {k.code != 0 ? k.code : k.scan, attribute};
     }
-    const auto at = static_cast<int>(keys.size() - first);
+    const bool below = keys.size() >= cells && keys.size() % 2 == 0;
+    const auto at = static_cast<int>(below ? cells : keys.size() % cells);
     cursor = {{1 + at / console::screen_columns, 1 + at % console::screen_columns}, keys.size() % 3 != 0};
     return g;
 }
@@ -134,6 +153,12 @@ void check(test_support::vterm_screen& term, const console::grid& g, const conso
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
+    // The quiet time after an unfinished sequence: none, which the platform
+    // takes as soon as no byte waits to be read, or a real millisecond's
+    // wait (its own would cost 50 ms), which a run has only once.
+    const bool real_wait = (data[0] & 4) != 0;
+    const std::chrono::milliseconds quiet_time{real_wait ? 1 : 0};
+    const int most_quiet_times = real_wait ? 1 : 4;
     terminal::render_style style;
     style.glyphs = (data[0] & 1) ? display::glyph_set::ascii : display::glyph_set::unicode;
     style.colours = (data[0] & 2) ? terminal::colour_depth::true_colour : terminal::colour_depth::sixteen;
@@ -142,8 +167,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static const channel input;
     static const channel output;
-    input.take();  // what an earlier run left unread
-    output.take();
+    static std::string taken;
+    input.take(taken);  // what an earlier run left unread
+    output.take(taken);
     const std::optional<terminal::wake_pipe> wake = terminal::make_wake_pipe();
     if (!wake) fail("no signal pipe");
     // The fuzzer's handlers stay: its SIGALRM finds hangs, and its crash
@@ -156,8 +182,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const itimerval held{};
     itimerval fuzzer_timer{};
     setitimer(ITIMER_REAL, &held, &fuzzer_timer);
-    // The quiet time after an unfinished sequence, short: the platform's own
-    // would cost every run that has one 50 ms.
     terminal::terminal_platform platform(input.read_end, output.write_end, termios{}, style, *wake, quiet_time);
     handlers.put_back();
     setitimer(ITIMER_REAL, &fuzzer_timer, nullptr);
@@ -180,13 +204,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The screen as last checked, once there is one.
     std::optional<console::grid> checked;
     const fuzz::expected_looks& looks = fuzz::looks_for(style.glyphs, style.colours);
-    std::vector<console::key> keys;
+    static std::vector<console::key> keys;  // its room kept from run to run
+    keys.clear();
     const auto read_keys = [&] {
         while (const auto want = reference.next()) {
             if (platform.read_key() != *want) fail("a key other than the decoder's");
             keys.push_back(*want);
             if (unchecked) {
-                term.feed(output.take());
+                output.take(taken);
+                term.feed(taken);
                 check(term, unchecked->cells, checked ? &*checked : nullptr, unchecked->cursor, looks);
                 checked = unchecked->cells;
                 unchecked.reset();
@@ -196,6 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     int quiet_times = 0;
     int shows = 0;
+    std::size_t typed = 0;
     for (std::size_t at = 1; at < size;) {
         const std::uint8_t control = data[at++];
         switch (control & 3) {
@@ -211,18 +238,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 // Only a quiet time that gives keys can be seen from here:
                 // one that only drops bytes would leave the platform's
                 // decoder unasked, and so not timed out.
+                if (quiet_times == most_quiet_times) break;
                 display::key_decoder timed_out = reference;
                 timed_out.time_out();
-                if (!timed_out.next() || ++quiet_times > 4) break;
+                if (!timed_out.next()) break;
+                ++quiet_times;
                 reference.time_out();
                 read_keys();
                 break;
             }
             default: {
                 const std::size_t wanted = ((control >> 2) + 1u) * ((control & 1) ? 97u : 1u);
-                const std::size_t n = std::min(wanted, size - at);
-                const std::string bytes(reinterpret_cast<const char*>(data + at), n);
-                at += n;
+                const std::size_t given = std::min(wanted, size - at);
+                const std::size_t n = std::min(given, most_typed - typed);
+                const std::string_view bytes(reinterpret_cast<const char*>(data + at), n);
+                at += given;
+                typed += n;
+                if (n == 0) break;
                 input.put(bytes);
                 reference.feed(bytes);
                 read_keys();
