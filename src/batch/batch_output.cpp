@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -160,8 +161,44 @@ void append_text_line(output_buffer& out, const worked_entry& entry, bool detail
 // room asked for once: the common row, an entry with nothing to escape and
 // fields that the row's own writers take. Nothing where they do not, and
 // then the bytes written here are not kept.
-char* tsv_panel(char* at, const worked_entry& entry) {
-    if (!entry.text.empty()) std::memcpy(at, entry.text.data(), entry.text.size());
+// An entry of 4 to 8 bytes, the commonest, as one word with zeros past its
+// end (first byte lowest), so that it is tested and copied without a loop or
+// a call whose length, 4 or 5 bytes, is a coin flip on entries in no order.
+// Empty for other lengths and on machines with the other byte order.
+std::optional<std::uint64_t> short_text_word(std::string_view text) {
+    if constexpr (std::endian::native != std::endian::little) return std::nullopt;
+    const std::size_t size = text.size();
+    if (size < 4 || size > 8) return std::nullopt;
+    // Two four-byte reads, the second ending at the text's end; where they
+    // overlap they hold the same bytes.
+    std::uint32_t head = 0, tail = 0;
+    std::memcpy(&head, text.data(), 4);
+    std::memcpy(&tail, text.data() + size - 4, 4);
+    return head | (std::uint64_t{tail} << (8 * (size - 4)));
+}
+
+constexpr std::uint64_t every_byte(unsigned char c) { return 0x0101010101010101u * c; }
+
+// Whether some byte of the word is zero: the borrow of a byte that was zero
+// reaches its top bit, and a byte's own top bit is ruled out by ~word.
+bool has_zero_byte(std::uint64_t word) { return ((word - every_byte(1)) & ~word & every_byte(0x80)) != 0; }
+
+// escaped_in_tsv for the `size` bytes of a short_text_word.
+bool short_text_escaped(std::uint64_t word, std::size_t size) {
+    // The zeros past the end made blanks, which are kept as they are.
+    const std::uint64_t past_end = size == 8 ? 0 : ~std::uint64_t{0} << (8 * size);
+    const std::uint64_t padded = word | (past_end & every_byte(' '));
+    return has_zero_byte(padded) || has_zero_byte(padded ^ every_byte('\t')) ||
+           has_zero_byte(padded ^ every_byte('\n')) || has_zero_byte(padded ^ every_byte('\r')) ||
+           has_zero_byte(padded ^ every_byte('\\'));
+}
+
+// The row from its entry on; `word` is the entry's short_text_word where it
+// has one, stored whole (the room covers eight bytes, and the fields after
+// the entry write over the zeros).
+char* tsv_panel(char* at, const worked_entry& entry, std::optional<std::uint64_t> word) {
+    if (word) std::memcpy(at, &*word, sizeof *word);
+    else if (!entry.text.empty()) std::memcpy(at, entry.text.data(), entry.text.size());
     at += entry.text.size();
     if (entry.text_cut) {
         std::memcpy(at, cut_mark.data(), cut_mark.size());
@@ -182,8 +219,11 @@ char* tsv_panel(char* at, const worked_entry& entry) {
 
 void append_tsv_row(output_buffer& out, const worked_entry& entry, bool table, bool detail) {
     constexpr std::size_t panel_room = cut_mark.size() + 4 * (1 + row_field::room_bytes);
-    const bool plain = std::none_of(entry.text.begin(), entry.text.end(), escaped_in_tsv);
-    char* const end = plain ? tsv_panel(out.room(entry.text.size() + panel_room), entry) : nullptr;
+    static_assert(panel_room >= sizeof(std::uint64_t));
+    const std::optional<std::uint64_t> word = short_text_word(entry.text);
+    const bool plain = word ? !short_text_escaped(*word, entry.text.size())
+                            : std::none_of(entry.text.begin(), entry.text.end(), escaped_in_tsv);
+    char* const end = plain ? tsv_panel(out.room(entry.text.size() + panel_room), entry, word) : nullptr;
     if (end != nullptr) {
         out.written_to(end);
     } else {
