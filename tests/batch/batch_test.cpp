@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "batch/run_program.hpp"
@@ -386,6 +387,35 @@ TEST(batch_table, adds_63_columns_to_tsv_and_an_array_to_json) {
               0U)
         << json.out;
     EXPECT_TRUE(json.out.ends_with(",15.75]}\n")) << json.out;
+}
+
+// Short entries are tested and copied whole; each byte TSV escapes, at every
+// place of entries of every length around that, must still be escaped.
+TEST(batch_tsv, escapes_each_special_byte_wherever_it_stands_in_a_short_entry) {
+    const std::string digits = "2.7500000";
+    std::string input;
+    std::vector<std::string> expected;
+    for (std::size_t length = 3; length <= digits.size(); ++length) {
+        // Not first (the line must start with a number to give a row) nor
+        // last (a carriage return there ends the line).
+        for (std::size_t at = 1; at + 1 < length; ++at) {
+            for (const auto& [byte, escaped] : {std::pair{'\t', "\\t"}, std::pair{'\r', "\\r"},
+                                                 std::pair{'\\', "\\\\"}, std::pair{'\0', "\\0"}}) {
+                std::string line = digits.substr(0, length);
+                line[at] = byte;
+                input += line + '\n';
+                expected.push_back(line.substr(0, at) + escaped + line.substr(at + 1));
+            }
+        }
+    }
+    const program_run tsv = run({"--format=tsv"}, input);
+    std::vector<std::string> entries;
+    for (std::size_t start = tsv.out.find('\n') + 1; start < tsv.out.size();) {
+        const std::size_t end = tsv.out.find('\n', start);
+        entries.push_back(tsv.out.substr(start, tsv.out.find('\t', start) - start));
+        start = end + 1;
+    }
+    EXPECT_EQ(entries, expected);
 }
 
 // A program that talks to partialshift through pipes writes a line and waits
