@@ -3,9 +3,9 @@
 #include <string>
 
 #include "calculator/screen_texts.hpp"
+#include "numbers/double_bits.hpp"
 #include "numbers/field_format.hpp"
 #include "numbers/field_text.hpp"
-#include "numbers/fast_field.hpp"
 
 namespace batch {
 namespace {
@@ -33,11 +33,6 @@ void append_general(output_buffer& out, const numbers::field_description& f, dou
 }
 
 }  // namespace
-
-std::uint64_t row_field::shortcut_hundredths(double value) {
-    if (!(value > 0)) return undecided;
-    return numbers::fast_field::scaled_and_rounded(value, 2).value_or(undecided);
-}
 
 void row_field::append_general_value(output_buffer& out, double value) {
     append_general(out, fields().value, value, plus_sign::kept);
@@ -126,7 +121,7 @@ void append_new_positions(output_buffer& out, const calculator::transposition_re
     positions_of_a_ratio positions(shift.ratio);
     write_all([&positions](double value) {
         const std::uint64_t n = positions.next();
-        return n != row_field::undecided ? n : row_field::common_hundredths(value);
+        return n != row_field::undecided ? n : row_field::hundredths(value);
     });
 }
 

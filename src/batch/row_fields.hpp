@@ -13,7 +13,7 @@
 #include "batch/output_buffer.hpp"
 #include "calculator/screen_texts.hpp"
 #include "calculator/transposition.hpp"
-#include "numbers/double_bits.hpp"
+#include "numbers/fast_field.hpp"
 
 namespace batch {
 
@@ -64,40 +64,11 @@ inline char* whole_digits(char* at, unsigned value) {
 inline constexpr std::uint64_t undecided = ~std::uint64_t{0};
 
 // |value| * 100 rounded as the field engine rounds it, for positive values,
-// from the field engine's own shortcut, which judges the values next to a
-// half by the error its 18 digits may have there; undecided where the
-// general path must decide.
-std::uint64_t shortcut_hundredths(double value);
-
-// The values a row holds the most, from 1/4 up to 512 (the entries from
-// 0.25, the new positions below 63 x 2).
-inline constexpr double lowest_common = 0.25;
-inline constexpr double common_end = 512;
-
-// The hundredths of such a value, given its bits, by the field engine's own
-// shortcut argument: value = m * 2^-s with the 53-bit significand m and
-// 44 <= s <= 54, so t = m * 100 < 2^60 is exact, t >> s the hundredths cut
-// off and t mod 2^s the rest. D's error is below t / 2^56 of its units, so a
-// rest farther than (t >> 56) + 1 from the half rounds alike in D and in the
-// exact value; nearer, shortcut_hundredths decides. The rest is taken to the
-// top of 64 bits, where the half is the top bit and the distance one
-// subtraction, without a branch that would guess the rounding wrong half
-// the time.
-inline std::uint64_t common_hundredths(double value) {
-    namespace format = numbers::double_format;
-    const std::uint64_t bits = numbers::bits_of(value);
-    const std::uint64_t t = ((bits & format::fraction_mask) | format::hidden_bit) * 100;
-    const auto s = static_cast<unsigned>(format::exponent_bias + format::fraction_bits) -
-                   static_cast<unsigned>(bits >> format::fraction_bits);
-    const std::uint64_t rest = t << (64 - s);
-    const std::uint64_t margin = ((t >> 56) + 1) << (64 - s);
-    const std::uint64_t from_half = rest - (std::uint64_t{1} << 63);  // |from_half| <= margin: near the half
-    if (from_half + margin <= 2 * margin) return shortcut_hundredths(value);
-    return (t >> s) + (rest >> 63);
-}
-
+// from the field engine's own shortcut; undecided where the general path
+// must decide.
 inline std::uint64_t hundredths(double value) {
-    return value >= lowest_common && value < common_end ? common_hundredths(value) : shortcut_hundredths(value);
+    if (!(value > 0)) return undecided;
+    return numbers::fast_field::scaled_and_rounded(value, 2).value_or(undecided);
 }
 
 // The text of hundredths below 100000; room for room_bytes at `at`.

@@ -128,11 +128,21 @@ inline std::optional<std::uint64_t> scaled_and_rounded(double magnitude, long lo
     // magnitude = m * 2^-s
     const int s = format::exponent_bias + format::fraction_bits - biased;
     const std::uint64_t t = m * ten_to[static_cast<std::size_t>(decimals)];  // below 2^63
+    // Clear of the half first, the common case: the fraction taken to the top
+    // of 64 bits (17 <= s <= 63), where the half is the top bit and the
+    // distance from it one subtraction, so that the test against
+    // (t >> unit_shift) + 1 is one comparison, with no branch on the side of
+    // the half that would guess wrong half the time. (The bound, below 2^7,
+    // shifted by at most 47 bits, is far from overflowing.)
+    const std::uint64_t top_fraction = t << (64 - s);
+    const std::uint64_t bound = ((t >> unit_shift) + 1) << (64 - s);
+    const std::uint64_t from_half = top_fraction - (std::uint64_t{1} << 63);
+    if (from_half + bound > 2 * bound) return (t >> s) + (top_fraction >> 63);
     const std::uint64_t fraction = t & ((std::uint64_t{1} << s) - 1);
     const std::uint64_t half = std::uint64_t{1} << (s - 1);
     if (fraction == half) return (t >> s) + 1;  // exact: rounded up, as above
     const std::uint64_t distance = fraction >= half ? fraction - half : half - fraction;
-    if (distance <= (t >> unit_shift) + 1 && within_digits_error(distance, s, t >> s)) return std::nullopt;
+    if (within_digits_error(distance, s, t >> s)) return std::nullopt;
     return (t >> s) + (fraction > half ? 1 : 0);
 }
 
